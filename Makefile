@@ -1,0 +1,45 @@
+# make run   builds the program and opens its window
+# make test  builds every configuration and runs all tests
+# Both first install whatever Debian packages are missing.
+
+BUILD := build
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+# name | compiler | flags | extra options
+CONFIG_gcc       := -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2
+CONFIG_clang-O3  := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O3 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
+CONFIG_clang-O0  := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
+CONFIG_gcc-asan  := -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g" -DMANEVR_SANITIZE=ON -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
+CONFIG_fuzz      := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANEVR_FUZZ=ON -DMANEVR_SANITIZE=ON -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
+
+TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz
+
+.PHONY: all deps run test build clean $(addprefix build-,$(TEST_CONFIGS)) $(addprefix test-,$(TEST_CONFIGS))
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+$(BUILD)/%/build.ninja:
+	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
+
+build-%: $(BUILD)/%/build.ninja
+	cmake --build $(BUILD)/$* -j $(JOBS)
+
+test-%: build-%
+	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
+
+build: deps build-gcc
+
+run: deps build-gcc
+	@if [ -x $(BUILD)/gcc/ui/manevr ]; then $(BUILD)/gcc/ui/manevr; \
+	else echo "manevr: the window is not built yet"; fi
+
+test: deps
+	@set -e; for c in $(TEST_CONFIGS); do \
+	  echo "== $$c =="; $(MAKE) --no-print-directory test-$$c; done
+
+clean:
+	rm -rf $(BUILD)

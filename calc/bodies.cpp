@@ -1,0 +1,47 @@
+#include "calc/bodies.h"
+
+#include "convert/arithmetic.h"
+
+TBodyTable BodyTable = {{
+    {"RadioButton1", "Земля", 6371000, 398560, 0},
+    {"RadioButton3", "Марс", 3390000, 42824, 0},
+    {"RadioButton5", "Венера", 6052000, 324826, 0},
+    {"RadioButton6", "Меркурий", 2440000, 22030, 0},
+    {"RadioButton2", "Юпитер", 69911000, 126674592, 0},
+    {"RadioButton4", "Сатурн", 58232000, 37927651, 0},
+    {"RadioButton7", "Уран", 25362000, 5793364, 0},
+    {"RadioButton8", "Нептун", 24622000, 6834129, 0},
+    {"RadioButton9", "Плутон", 1195000, 825, 0},
+    {"RadioButton10", "Луна", 1737400, 4903.92, 0},
+}};
+
+TCurrentBody CurrentBody;
+
+namespace {
+constexpr Extended kThousand = fpu::ExactInteger(1000);
+}
+
+void DeriveMu() {
+  for (TBody& body : BodyTable) {
+    Extended mu = arith::Widen(body.MuKm3);
+    for (int i = 0; i < 3; ++i) mu = arith::Mul(mu, kThousand);
+    body.Mu = arith::Store(mu);
+  }
+}
+
+const TCurrentBody& SelectBody(const TBodyChecks& isChecked) {
+  for (std::size_t id = 0; id < kBodyCount; ++id) {
+    if (!isChecked[id]) continue;
+    CurrentBody.Radius = BodyTable[id].Radius;
+    CurrentBody.Mu = BodyTable[id].Mu;
+  }
+  return CurrentBody;
+}
+
+Extended RadiusKm() { return arith::Div(arith::Widen(CurrentBody.Radius), kThousand); }
+
+Extended MuKm3Shown() {
+  Extended value = arith::Widen(CurrentBody.Mu);
+  for (int i = 0; i < 3; ++i) value = arith::Div(value, kThousand);
+  return value;
+}

@@ -1,0 +1,34 @@
+#include "convert/error_text.h"
+
+#include <cstdio>
+
+std::string_view ModuleFileName(std::string_view executablePath) {
+  const std::size_t slash = executablePath.rfind('/');
+  return slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
+}
+
+std::string ApplicationTitle(std::string_view executablePath) {
+  std::string title(ModuleFileName(executablePath));
+  title = title.substr(0, title.find('.'));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return title;
+}
+
+std::string FailureBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+std::string FatalFailureText(std::string_view kind, std::string_view module, std::uintptr_t address,
+                             std::string_view message) {
+  char place[17];
+  std::snprintf(place, sizeof place, "%016llX", static_cast<unsigned long long>(address));
+  std::string text = "Exception ";
+  text.append(kind).append(" in module ").append(module).append(" at ").append(place).append(".\n");
+  text.append(message);
+  if (!message.empty() && message.back() != '.') text += '.';
+  return text;
+}

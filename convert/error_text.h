@@ -1,0 +1,33 @@
+// The texts of the error boxes, kept apart from the toolkit so that they can
+// be checked without a display.
+//
+//   ApplicationTitle("/opt/bin/ORBIT.CALC")   -> "Orbit"
+//   ApplicationTitle("/usr/bin/manevr")       -> "Manevr"
+//   FailureBoxText("Floating point overflow") -> "Floating point overflow."
+//   FailureBoxText("Stop!")                   -> "Stop!"
+//   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not ...")
+//     -> "Exception EConvertError in module manevr at 00000000004012AB.\n'x' is not ....."
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The file name of an executable path: what follows the last '/'.
+std::string_view ModuleFileName(std::string_view executablePath);
+
+// The application's title: the file name cut at its first '.', with every
+// character but the first lower-cased (ASCII letters; other bytes stay).
+std::string ApplicationTitle(std::string_view executablePath);
+
+// The message of the ordinary error box: a '.' is appended when the message
+// is not empty and its last character's code is greater than that of '.'.
+std::string FailureBoxText(std::string_view message);
+
+// The text of the last-resort box: "Exception <kind> in module <module> at
+// <address>." then a line break, the message, and '.' unless the message is
+// empty or already ends in '.'. The address is 16 upper-case hex digits.
+std::string FatalFailureText(std::string_view kind, std::string_view module, std::uintptr_t address,
+                             std::string_view message);
+
+inline constexpr const char* kFatalFailureCaption = "Application Error";

@@ -1,0 +1,45 @@
+// Numbers as text: the fixed-point type TFixed4 (a count of ten-thousandths)
+// and its three conversions.
+//
+//   ParseFixed4("  1737.4 ") -> 17374000     ParseFixed4("0.00025") -> 2
+//   ParseFixed4("1e3")       -> 10000000     ParseFixed4("12 km")   -> EConvertError
+//   FormatFixed4(12345)      -> "1.2345"     FormatFixed4(-1)       -> "-0.0001"
+//   ToFixed4(0.03125)        -> 312 (ties to even); ToFixed4(1e15) -> EInvalidOp
+//
+// Both text directions use DecimalPointChar, read afresh at every call.
+// ParseFixed4 runs under its own floating-point mode (everything masked) and
+// puts the caller's mode back with no pending flag, whether it accepts or
+// refuses the text; it never raises an arithmetic failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/fpu.h"
+
+using TFixed4 = std::int64_t;
+
+// The decimal separator of both conversions; "." unless the regional
+// settings say otherwise.
+extern char DecimalPointChar;
+
+// The separator that the regional settings of the environment give
+// (LC_ALL, LC_NUMERIC, LANG): their one-byte decimal point, else '.'.
+char RegionalDecimalPoint();
+// Sets DecimalPointChar from the regional settings: at start-up and again
+// whenever the desktop announces a change of them.
+void ReadDecimalPointChar();
+
+// Reads a field's text. The text ends at its end or at a NUL byte. Throws
+// EConvertError "'<text>' is not a valid floating point value", quoting
+// the whole text given.
+TFixed4 ParseFixed4(std::string_view text);
+
+// The shortest text that shows the count exactly: no exponent, no plus
+// sign, no trailing zero after the separator, "0" for zero.
+std::string FormatFixed4(TFixed4 value);
+
+// value * 10000 rounded to an integer in the current mode (ties to even);
+// EInvalidOp when that lies outside the 64-bit range.
+TFixed4 ToFixed4(Extended value);
