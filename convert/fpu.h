@@ -41,7 +41,9 @@ inline constexpr Flags kInexact = 0x0020;
 inline constexpr Flags kStackFault = 0x0040;
 inline constexpr Flags kAllConditions = 0x007F;
 
-// Control word and status of the unit itself.
+// Control word and status of the unit itself. The control word is read
+// without its reserved bits (bit 6 reads as 1 on real units).
+inline constexpr std::uint16_t kDefinedControlBits = 0x1F3F;
 std::uint16_t StoreControlWord();
 void LoadControlWord(std::uint16_t controlWord);
 std::uint16_t StoreStatusWord();  // includes the sticky condition flags

@@ -24,7 +24,7 @@ constexpr Flags ConditionsOf(std::uint16_t status) { return status & kAllConditi
 std::uint16_t StoreControlWord() {
   std::uint16_t cw;
   asm volatile("fnstcw %0" : "=m"(cw) : : "memory");
-  return cw;
+  return cw & kDefinedControlBits;
 }
 
 void LoadControlWord(std::uint16_t controlWord) {
