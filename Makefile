@@ -25,10 +25,10 @@ deps:
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
 
-build-%: $(BUILD)/%/build.ninja
+$(addprefix build-,$(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 	cmake --build $(BUILD)/$* -j $(JOBS)
 
-test-%: build-%
+$(addprefix test-,$(TEST_CONFIGS)): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
 
 build: deps build-gcc
