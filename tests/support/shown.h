@@ -27,3 +27,14 @@ std::string FailureOf(Body&& body) {
   }
   return "none";
 }
+
+// Runs body and gives the message of the failure it throws, or "none".
+template <typename Body>
+std::string MessageOf(Body&& body) {
+  try {
+    body();
+  } catch (const Exception& failure) {
+    return failure.Message();
+  }
+  return "none";
+}

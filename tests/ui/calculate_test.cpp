@@ -166,20 +166,10 @@ TEST_F(CalculateTest, TheFirstBadInputReadWins) {
   fields.Set(Edit1, "x1");
   fields.Set(Edit13, "x13");
   fields.Set(Edit17, "x17");
-  try {
-    Calculate(fields);
-    FAIL();
-  } catch (const EConvertError& failure) {
-    EXPECT_EQ(failure.Message(), "'x13' is not a valid floating point value");
-  }
+  EXPECT_EQ(MessageOf([&] { Calculate(fields); }), "'x13' is not a valid floating point value");
   fields.Set(Edit13, "52");
   fields.Set(Edit14, " 12x ");
-  try {
-    Calculate(fields);
-    FAIL();
-  } catch (const EConvertError& failure) {
-    EXPECT_EQ(failure.Message(), "' 12x ' is not a valid floating point value");
-  }
+  EXPECT_EQ(MessageOf([&] { Calculate(fields); }), "' 12x ' is not a valid floating point value");
 }
 
 TEST_F(CalculateTest, ABadFirstInputLeavesThePreviousBodyShown) {
