@@ -1,0 +1,29 @@
+// The error boxes, the one place where failures meet the user.
+//
+// ShowFailure reports a failure that the handling of a window message caught:
+// a modal box with the stop icon, one OK button, the application's title as
+// caption and the message with the period rule of FailureBoxText. It returns
+// once the user has closed the box; the window that had the focus gets it
+// back.
+//
+//   ShowFailure(EZeroDivide());   // "Floating point division by zero."
+//
+// ShowFatalFailure reports a failure that nothing caught, in the box
+// "Application Error" with FatalFailureText, and ends the process with exit
+// code 1.
+//
+// The application's title is derived once at start-up from the running
+// executable (ApplicationTitle) and kept as the application's name, from
+// where the boxes read it back.
+#pragma once
+
+#include "convert/arithmetic.h"
+
+// Needs the application object to exist.
+void DeriveApplicationTitle();
+
+void ShowFailure(const Exception& failure);
+
+// The place of the failure that the box names is where it was met: the
+// caller's return address, as an offset into the executable.
+[[noreturn]] void ShowFatalFailure(const Exception& failure);

@@ -1,0 +1,363 @@
+// The main window as the user meets it: its controls, the body buttons, the
+// focus order and keys, the button running the command, and the error boxes.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "box_watcher.h"
+#include "convert/error_box.h"
+#include "convert/fixed4.h"
+#include "ui/application.h"
+#include "ui/manevr1.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+
+  QWidget* Control(const char* name) { return form.findChild<QWidget*>(QString::fromLatin1(name)); }
+
+  // The names of the focused controls, starting with the focused one and
+  // pressing Tab count - 1 times.
+  std::vector<std::string> FocusWalk(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      names.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    return names;
+  }
+
+  TForm1 form;
+};
+
+struct TLaidOutControl {
+  const char* name;
+  const char* kind;
+  int left;
+  int top;
+  int width;   // 0: sized to its caption
+  int height;  // 0: sized to its caption
+  const char* text;  // nullptr: free
+};
+
+constexpr TLaidOutControl kLayout[] = {
+    {"Label1", "TLabel", 128, 24, 0, 0, "h1 (км)"},
+    {"Label2", "TLabel", 128, 48, 0, 0, "h2 (км)"},
+    {"Label3", "TLabel", 128, 72, 0, 0, "R планеты (км)"},
+    {"Label4", "TLabel", 128, 96, 0, 0, "mu планеты (км3/с2)"},
+    {"Label5", "TLabel", 128, 184, 0, 0, "dV1  (м/c)"},
+    {"Label6", "TLabel", 128, 208, 0, 0, "dV2  (м/c)"},
+    {"Label7", "TLabel", 128, 120, 0, 0, "Круговая скорость для h1+R планеты (м/c)"},
+    {"Label8", "TLabel", 128, 144, 0, 0, "Круговая скорость для h2+R планеты (м/c)"},
+    {"Label9", "TLabel", 128, 232, 0, 0, "dVsum  (м/с)"},
+    {"Label10", "TLabel", 312, 184, 0, 0, "Время перелета (с)"},
+    {"Label11", "TLabel", 312, 208, 0, 0, "Время перелета (ч)"},
+    {"Label12", "TLabel", 312, 232, 0, 0, "Время перелета (суток)"},
+    {"Label13", "TLabel", 480, 272, 0, 0, nullptr},
+    {"Label14", "TLabel", 312, 24, 0, 0, "i1 (угол наклона,град)"},
+    {"Label16", "TLabel", 312, 48, 0, 0, "i2 (угол наклона, град)"},
+    {"Label15", "TLabel", 128, 280, 0, 0, "dVп  (м/с) - Скорость для поворота плоскости орбиты."},
+    {"Label17", "TLabel", 128, 304, 0, 0, "dVsum`  (м/с)"},
+    {"Label18", "TLabel", 200, 336, 0, 0, "Массовый анализ (задайте скорость истечения) "},
+    {"Label19", "TLabel", 320, 360, 0, 0, "Cкорость истечения  (м/с)"},
+    {"Label20", "TLabel", 320, 384, 0, 0, "Количество топлива (% от общей массы)"},
+    {"Label21", "TLabel", 544, 336, 0, 0, "Версия 1.2 b"},
+    {"Edit1", "TEdit", 16, 24, 105, 21, "100"},
+    {"Edit2", "TEdit", 16, 48, 105, 21, "200"},
+    {"RadioButton1", "TRadioButton", 496, 64, 113, 17, "Земля"},
+    {"RadioButton2", "TRadioButton", 496, 96, 113, 17, "Юпитер"},
+    {"RadioButton3", "TRadioButton", 496, 80, 113, 17, "Марс"},
+    {"RadioButton4", "TRadioButton", 496, 112, 113, 17, "Сатурн"},
+    {"Edit3", "TEdit", 16, 72, 105, 21, ""},
+    {"Edit4", "TEdit", 16, 96, 105, 21, ""},
+    {"Edit5", "TEdit", 16, 184, 105, 21, ""},
+    {"Edit6", "TEdit", 16, 208, 105, 21, ""},
+    {"Edit7", "TEdit", 16, 120, 105, 21, ""},
+    {"Edit8", "TEdit", 16, 144, 105, 21, ""},
+    {"Button1", "TButton", 536, 296, 81, 25, "Считать"},
+    {"Edit9", "TEdit", 16, 232, 105, 21, ""},
+    {"RadioButton5", "TRadioButton", 495, 48, 113, 17, "Венера"},
+    {"RadioButton6", "TRadioButton", 495, 32, 113, 17, "Меркурий"},
+    {"RadioButton7", "TRadioButton", 496, 128, 113, 17, "Уран"},
+    {"RadioButton8", "TRadioButton", 496, 144, 113, 17, "Нептун"},
+    {"RadioButton9", "TRadioButton", 496, 160, 113, 17, "Плутон"},
+    {"RadioButton10", "TRadioButton", 560, 64, 56, 17, "Луна"},
+    {"Edit10", "TEdit", 200, 184, 105, 21, ""},
+    {"Edit11", "TEdit", 200, 208, 105, 21, ""},
+    {"Edit12", "TEdit", 200, 232, 105, 21, ""},
+    {"Edit13", "TEdit", 200, 24, 105, 21, "52"},
+    {"Edit14", "TEdit", 200, 48, 105, 21, "52"},
+    {"Edit15", "TEdit", 16, 280, 105, 21, ""},
+    {"Edit16", "TEdit", 16, 304, 105, 21, ""},
+    {"Edit17", "TEdit", 208, 360, 105, 21, "3300"},
+    {"Edit18", "TEdit", 208, 384, 105, 21, ""},
+};
+
+const char* QtClassOf(const char* kind) {
+  const std::string k = kind;
+  return k == "TLabel" ? "QLabel" : k == "TEdit" ? "QLineEdit" : k == "TRadioButton" ? "QRadioButton" : "QPushButton";
+}
+
+QString TextOf(QWidget* control) {
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  return qobject_cast<QAbstractButton*>(control)->text();
+}
+
+TEST_F(MainWindow, EveryControlStandsAtItsPlaceWithItsText) {
+  for (const TLaidOutControl& expected : kLayout) {
+    SCOPED_TRACE(expected.name);
+    QWidget* control = Control(expected.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->inherits(QtClassOf(expected.kind)));
+    EXPECT_EQ(control->pos(), QPoint(expected.left, expected.top));
+    if (expected.width != 0) {
+      EXPECT_EQ(control->size(), QSize(expected.width, expected.height));
+    }
+    if (expected.text != nullptr) {
+      EXPECT_EQ(TextOf(control).toStdString(), expected.text);
+    }
+  }
+  EXPECT_EQ(form.findChildren<QWidget*>(QRegularExpression("^(Label|Edit|RadioButton|Button)\\d+$")).size(), 50);
+}
+
+TEST_F(MainWindow, LabelsFitTheirCaptionOnOneLine) {
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LE(label->height(), 2 * label->fontMetrics().height() - 1);
+  }
+}
+
+TEST_F(MainWindow, StartsWithEmptyOutputsEarthCheckedAndFocusInEdit1) {
+  for (QLineEdit* edit : {form.Edit3, form.Edit4, form.Edit5, form.Edit6, form.Edit7, form.Edit8, form.Edit9,
+                          form.Edit10, form.Edit11, form.Edit12, form.Edit15, form.Edit16, form.Edit18}) {
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+    EXPECT_FALSE(edit->isReadOnly());
+  }
+  for (QRadioButton* button : form.findChildren<QRadioButton*>())
+    EXPECT_EQ(button->isChecked(), button == form.RadioButton1) << button->objectName().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+}
+
+TEST_F(MainWindow, BodyButtonsFormOneGroupThoughMoonAndEarthShareARow) {
+  // The Moon's button lies over the right end of the Earth's.
+  const QPoint overlap = form.RadioButton10->geometry().center();
+  EXPECT_TRUE(form.RadioButton1->geometry().contains(overlap));
+  EXPECT_EQ(form.Edit1->parentWidget()->childAt(overlap), form.RadioButton10);
+
+  QTest::mouseClick(form.RadioButton10, Qt::LeftButton);
+  EXPECT_TRUE(form.RadioButton10->isChecked());
+  EXPECT_FALSE(form.RadioButton1->isChecked());
+
+  QTest::mouseClick(form.RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_TRUE(form.RadioButton1->isChecked());
+  EXPECT_FALSE(form.RadioButton10->isChecked());
+
+  QTest::mouseClick(form.RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_TRUE(form.RadioButton1->isChecked());
+  const QList<QRadioButton*> buttons = form.findChildren<QRadioButton*>();
+  EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }), 1);
+}
+
+TEST_F(MainWindow, FocusFollowsTheTabOrderAndOnlyTheCheckedBody) {
+  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",
+                                          "Edit6",  "Edit7",  "Edit8",        "Button1", "Edit9", "Edit10",
+                                          "Edit11", "Edit12", "Edit13",       "Edit14", "Edit15", "Edit16",
+                                          "Edit17", "Edit18", "Edit1"};
+  EXPECT_EQ(FocusWalk(static_cast<int>(earth.size())), earth);
+
+  form.RadioButton10->click();
+  form.Edit9->setFocus();
+  const std::vector<std::string> moon = {"Edit9", "RadioButton10", "Edit10"};
+  EXPECT_EQ(FocusWalk(3), moon);
+}
+
+TEST_F(MainWindow, EnterInAFieldDoesNothingEnterOrSpaceOnTheButtonCalculates) {
+  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  QTest::keyClick(form.Edit1, Qt::Key_Enter);
+  QTest::keyClick(form.Edit1, Qt::Key_Escape);
+  EXPECT_TRUE(form.Edit3->text().isEmpty());
+
+  form.Button1->setFocus();
+  QTest::keyClick(form.Button1, Qt::Key_Return);
+  EXPECT_EQ(form.Edit3->text(), "6371");
+
+  form.Edit3->clear();
+  QTest::keyClick(form.Button1, Qt::Key_Space);
+  EXPECT_EQ(form.Edit3->text(), "6371");
+}
+
+TEST_F(MainWindow, AClickWritesTheBodyAndTheElevenResults) {
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const std::pair<TEdit*, const char*> shown[] = {
+      {form.Edit3, "6371"},       {form.Edit4, "398560"},    {form.Edit18, "1.8001"},
+      {form.Edit16, "59.9453"},   {form.Edit15, "0"},        {form.Edit7, "7848.039"},
+      {form.Edit8, "7788.0929"},  {form.Edit9, "59.9453"},   {form.Edit5, "30.0301"},
+      {form.Edit6, "29.9152"},    {form.Edit10, "2620.4405"}, {form.Edit11, "0.7279"},
+      {form.Edit12, "0.0303"},
+  };
+  for (const auto& [edit, text] : shown) EXPECT_EQ(edit->text().toStdString(), text) << edit->objectName().toStdString();
+}
+
+TEST_F(MainWindow, EachBodyButtonSelectsItsBody) {
+  const std::pair<TRadioButton*, const char*> radii[] = {
+      {form.RadioButton6, "2440"},  {form.RadioButton5, "6052"},  {form.RadioButton1, "6371"},
+      {form.RadioButton10, "1737.4"}, {form.RadioButton3, "3390"},  {form.RadioButton2, "69911"},
+      {form.RadioButton4, "58232"}, {form.RadioButton7, "25362"}, {form.RadioButton8, "24622"},
+      {form.RadioButton9, "1195"},
+  };
+  for (const auto& [button, radius] : radii) {
+    button->click();
+    form.Button1->click();
+    EXPECT_EQ(form.Edit3->text().toStdString(), radius) << button->text().toStdString();
+  }
+}
+
+struct TFailingInput {
+  TEdit* TForm1::*field;
+  const char* text;
+  const char* shown;
+};
+
+TEST_F(MainWindow, AFailureIsShownInTheErrorBoxAndTheWindowStaysUsable) {
+  const TFailingInput cases[] = {
+      {&TForm1::Edit13, "abc", "'abc' is not a valid floating point value."},
+      {&TForm1::Edit1, "", "'' is not a valid floating point value."},
+      {&TForm1::Edit2, " 12x ", "' 12x ' is not a valid floating point value."},
+      {&TForm1::Edit14, "<b>1</b>", "'<b>1</b>' is not a valid floating point value."},
+      {&TForm1::Edit17, "0", "Floating point division by zero."},
+      {&TForm1::Edit1, "-7000", "Invalid floating point operation."},
+      {&TForm1::Edit17, "-0.0001", "Floating point overflow."},
+  };
+  for (const TFailingInput& input : cases) {
+    SCOPED_TRACE(input.text);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));  // as it is when the user clicks
+    TEdit* field = form.*input.field;
+    const QString kept = field->text();
+    field->setText(QString::fromUtf8(input.text));
+    TBoxWatcher boxes;
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    const TSeenBox& box = boxes.Seen()[0];
+    EXPECT_EQ(box.text.toStdString(), input.shown);
+    EXPECT_EQ(box.caption, "window_tests");  // the executable's name, not the window's caption
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.owner, &form);
+
+    field->setText(kept);
+    form.Edit18->clear();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(form.Edit18->text(), "1.8001");
+  }
+}
+
+TEST_F(MainWindow, AFailureKeepsWhatWasWrittenBeforeIt) {
+  form.RadioButton10->click();
+  form.Edit18->setText("old");
+  form.Edit12->setText("old");
+  form.Edit1->clear();
+  TBoxWatcher boxes;
+  form.Button1->click();
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(form.Edit3->text(), "1737.4");
+  EXPECT_EQ(form.Edit4->text(), "4903.92");
+  EXPECT_EQ(form.Edit18->text(), "old");
+  EXPECT_EQ(form.Edit12->text(), "old");
+}
+
+TEST_F(MainWindow, FocusReturnsToTheButtonAfterTheBox) {
+  form.Edit13->setText("abc");
+  form.Button1->setFocus();
+  TBoxWatcher boxes;
+  QTest::keyClick(form.Button1, Qt::Key_Space);
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.Button1);
+}
+
+TEST_F(MainWindow, ResizingNeitherMovesNorStretchesAndASmallWindowScrolls) {
+  const QRect edit18 = form.Edit18->geometry();
+  const QRect button1 = form.Button1->geometry();
+
+  form.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_TRUE(form.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(form.verticalScrollBar()->isVisible());
+  form.ensureWidgetVisible(form.Edit18);
+  EXPECT_TRUE(form.viewport()->rect().contains(form.Edit18->mapTo(form.viewport(), QPoint(0, 0))));
+
+  form.resize(1200, 900);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(form.verticalScrollBar()->isVisible());
+  EXPECT_EQ(form.Edit18->geometry(), edit18);
+  EXPECT_EQ(form.Button1->geometry(), button1);
+  EXPECT_EQ(form.Edit18->mapTo(&form, QPoint(0, 0)), edit18.topLeft());
+}
+
+// The regional settings change while the window is open: the next command
+// reads and writes numbers with the new separator.
+TEST_F(MainWindow, AnnouncedLocaleChangeSwitchesTheSeparator) {
+  const QByteArray before = qgetenv("LC_ALL");
+  const auto announce = [] {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  };
+  qputenv("LC_ALL", "ru_RU.UTF-8");
+  announce();
+  ASSERT_EQ(DecimalPointChar, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh makes it)";
+
+  form.Button1->click();
+  EXPECT_EQ(form.Edit18->text(), "1,8001");
+  EXPECT_EQ(form.Edit10->text(), "2620,4405");
+
+  form.Edit1->setText("1737.4");
+  TBoxWatcher boxes;
+  form.Button1->click();
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].text, "'1737.4' is not a valid floating point value.");
+
+  if (before.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", before);
+  announce();
+  EXPECT_EQ(DecimalPointChar, RegionalDecimalPoint());
+}
+
+struct TMessageEnding {
+  const char* message;
+  const char* shown;
+};
+
+TEST(ErrorBox, AddsAPeriodOnlyAfterACharacterAbovePeriod) {
+  const TMessageEnding cases[] = {
+      {"Stop.", "Stop."}, {"Stop!", "Stop!"}, {"Stop)", "Stop)"}, {"Stop ", "Stop "}, {"Stop-", "Stop-"},
+      {"a/b/", "a/b/."}, {"Code 7", "Code 7."}, {"Stop", "Stop."}, {"", ""},
+  };
+  for (const TMessageEnding& ending : cases) {
+    TBoxWatcher boxes;
+    ShowFailure(Exception(ending.message));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text.toStdString(), ending.shown) << '"' << ending.message << '"';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

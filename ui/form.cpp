@@ -1,0 +1,109 @@
+#include "ui/form.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <exception>
+
+#include "convert/arithmetic.h"
+#include "convert/error_box.h"
+
+namespace {
+
+// "MS Sans Serif" at 8 points on 96 pixels per inch: characters 11 pixels
+// high. Liberation Sans has the same metrics class and keeps the layout's
+// coordinates fitting.
+QFont FormFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+}  // namespace
+
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
+  setFocusPolicy(Qt::ClickFocus);
+  connect(this, &QAbstractButton::toggled, this,
+          [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  setDefault(false);
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (!OnClick) return;
+    // The handling of one window message ends here: whatever the handler
+    // lets through is reported and the loop goes on.
+    try {
+      OnClick(this);
+    } catch (const Exception& failure) {
+      ShowFailure(failure);
+    } catch (const std::exception& failure) {
+      ShowFailure(Exception(failure.what()));
+    }
+  });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+TForm::TForm(const TFormLayout& layout) : client_(new QWidget) {
+  setWindowTitle(QString::fromUtf8(layout.Caption));
+  setFont(FormFont());
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);  // the window itself is no stop of the focus order
+  setBackgroundRole(QPalette::Button);  // the colour of button faces
+  viewport()->setBackgroundRole(QPalette::Button);
+  client_->setBackgroundRole(QPalette::Button);
+  client_->setAutoFillBackground(true);
+  setWidget(client_);
+  move(layout.Left, layout.Top);
+  resize(layout.Width - 2 * kFrameBorder, layout.Height - kTitleBar - 2 * kFrameBorder);
+}
+
+template <class Control>
+Control* TForm::Place(Control* control, const TControlPlace& place, const char* text) {
+  control->setObjectName(QString::fromLatin1(place.Name));
+  control->setText(QString::fromUtf8(text));
+  control->setGeometry(place.Left, place.Top, place.Width, place.Height);
+  tabOrder_.emplace_back(place.TabOrder, control);
+  return control;
+}
+
+TEdit* TForm::AddEdit(const TControlPlace& place, const char* text) {
+  return Place(new TEdit(client_), place, text);
+}
+
+TRadioButton* TForm::AddRadioButton(const TControlPlace& place, const char* caption) {
+  return Place(new TRadioButton(client_), place, caption);
+}
+
+TButton* TForm::AddButton(const TControlPlace& place, const char* caption) {
+  return Place(new TButton(client_), place, caption);
+}
+
+TLabel* TForm::AddLabel(const char* name, int left, int top, const char* caption) {
+  auto* label = new TLabel(client_);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setText(QString::fromUtf8(caption));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+void TForm::EndLayout() {
+  const QRect extent = client_->childrenRect();
+  client_->resize(extent.right() + 1, extent.bottom() + 1);
+
+  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+  if (!tabOrder_.empty()) tabOrder_.front().second->setFocus();
+  tabOrder_.clear();
+}

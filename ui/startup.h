@@ -1,0 +1,19 @@
+// From the application object to the end of the program: the two windows
+// are created, the main one is shown and the message loop runs until it is
+// closed. A failure while the windows are created ends the process with the
+// last-resort box (exit code 1).
+//
+//   int main(int argc, char** argv) {
+//     TApplication application(argc, argv);
+//     return RunManevr(application);   // 0 once Form1 is closed
+//   }
+#pragma once
+
+#include "ui/Unit2.h"
+#include "ui/application.h"
+#include "ui/manevr1.h"
+
+extern TForm1* Form1;
+extern TForm2* Form2;
+
+int RunManevr(TApplication& application);
