@@ -22,6 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 struct TSeenBox {
   QString caption;
   QString text;
+  Qt::TextFormat format;
   QMessageBox::Icon icon;
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality;
@@ -45,8 +46,8 @@ class TBoxWatcher {
   void CloseOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality(),
-                     box->parentWidget()});
+    seen_.push_back({box->windowTitle(), box->text(), box->textFormat(), box->icon(), box->standardButtons(),
+                     box->windowModality(), box->parentWidget()});
     if (OnSeen) OnSeen(seen_.back());
     box->button(QMessageBox::Ok)->click();
   }

@@ -130,11 +130,19 @@ TEST_F(MainWindow, EveryControlStandsAtItsPlaceWithItsText) {
   EXPECT_EQ(form.findChildren<QWidget*>(QRegularExpression("^(Label|Edit|RadioButton|Button)\\d+$")).size(), 50);
 }
 
-TEST_F(MainWindow, LabelsFitTheirCaptionOnOneLine) {
+// The replacement font keeps the stored coordinates fitting: every caption
+// stands whole, clear of the other controls, inside the window.
+TEST_F(MainWindow, CaptionsFitBetweenTheirNeighbours) {
+  const QRect client(QPoint(0, 0), form.viewport()->size());
+  const QList<QWidget*> controls = form.Edit1->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QLabel* label : form.findChildren<QLabel*>()) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-    EXPECT_LE(label->height(), 2 * label->fontMetrics().height() - 1);
+    EXPECT_TRUE(client.contains(label->geometry()));
+    for (QWidget* other : controls) {
+      if (other == label) continue;
+      EXPECT_FALSE(label->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    }
   }
 }
 
@@ -250,6 +258,7 @@ TEST_F(MainWindow, AFailureIsShownInTheErrorBoxAndTheWindowStaysUsable) {
     ASSERT_EQ(boxes.Seen().size(), 1u);
     const TSeenBox& box = boxes.Seen()[0];
     EXPECT_EQ(box.text.toStdString(), input.shown);
+    EXPECT_EQ(box.format, Qt::PlainText);  // a typed text shows as typed, never as markup
     EXPECT_EQ(box.caption, "window_tests");  // the executable's name, not the window's caption
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
