@@ -362,6 +362,20 @@ TEST(ErrorBox, AddsAPeriodOnlyAfterACharacterAbovePeriod) {
   }
 }
 
+TEST(ErrorBox, TakesTheMouseBackFromWhoeverHoldsIt) {
+  QWidget holder;
+  holder.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+  holder.grabMouse();
+  ASSERT_EQ(QWidget::mouseGrabber(), &holder);
+  TBoxWatcher boxes;
+  QWidget* grabberWhileOpen = &holder;
+  boxes.OnSeen = [&](const TSeenBox&) { grabberWhileOpen = QWidget::mouseGrabber(); };
+  ShowFailure(EZeroDivide());
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(grabberWhileOpen, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
