@@ -18,7 +18,9 @@ std::string ExecutablePath() { return QCoreApplication::applicationFilePath().to
 // box is up.
 void CancelMouseModes() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (!popup->close()) break;
+  }
 }
 
 void ShowStopBox(const QString& caption, const std::string& text, QWidget* over) {

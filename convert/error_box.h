@@ -24,6 +24,6 @@ void DeriveApplicationTitle();
 
 void ShowFailure(const Exception& failure);
 
-// The place of the failure that the box names is where it was met: the
-// caller's return address, as an offset into the executable.
+// The place that the box names is where the failure was met: the caller's
+// return address, as an offset into the module that holds it.
 [[noreturn]] void ShowFatalFailure(const Exception& failure);

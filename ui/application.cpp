@@ -20,8 +20,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setWindowIcon(QIcon(QPixmap(MAINICON)));
 }
 
-TApplication::~TApplication() { forms_.clear(); }
-
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (forms_.empty()) form->installEventFilter(this);
   forms_.push_back(std::move(form));

@@ -20,7 +20,6 @@
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
-  ~TApplication() override;
 
   template <class Form>
   void CreateForm(Form*& reference) {

@@ -9,9 +9,9 @@
 
 namespace {
 
-// "MS Sans Serif" at 8 points on 96 pixels per inch: characters 11 pixels
-// high. Liberation Sans has the same metrics class and keeps the layout's
-// coordinates fitting.
+// The layout was drawn in "MS Sans Serif" at 8 points on 96 pixels per inch,
+// characters 11 pixels high. Liberation Sans at the same pixel height keeps
+// every caption inside the room the coordinates leave it.
 QFont FormFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(11);

@@ -2,6 +2,7 @@
 // focus order and keys, the button running the command, and the error boxes.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
@@ -368,12 +369,22 @@ TEST(ErrorBox, TakesTheMouseBackFromWhoeverHoldsIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
   holder.grabMouse();
   ASSERT_EQ(QWidget::mouseGrabber(), &holder);
+  QMenu menu;
+  menu.addAction("item");
+  menu.popup(QPoint(10, 10));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+
   TBoxWatcher boxes;
   QWidget* grabberWhileOpen = &holder;
-  boxes.OnSeen = [&](const TSeenBox&) { grabberWhileOpen = QWidget::mouseGrabber(); };
+  QWidget* popupWhileOpen = &menu;
+  boxes.OnSeen = [&](const TSeenBox&) {
+    grabberWhileOpen = QWidget::mouseGrabber();
+    popupWhileOpen = QApplication::activePopupWidget();
+  };
   ShowFailure(EZeroDivide());
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(grabberWhileOpen, nullptr);
+  EXPECT_EQ(popupWhileOpen, nullptr);
 }
 
 }  // namespace
