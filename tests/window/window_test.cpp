@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "box_watcher.h"
 #include "convert/error_box.h"
