@@ -56,9 +56,6 @@ constexpr u64 kIntegerBit = 1ull << 63;
 constexpr u64 kQuietBit = 1ull << 62;
 constexpr Extended kDefaultNaN{0xC000000000000000ull, 0xFFFF};
 constexpr std::uint16_t kInitialControlWord = 0x037F;
-// Control-word bits that hold something; bit 6 always reads as one.
-constexpr std::uint16_t kControlWordBits = 0x1F3F;
-constexpr std::uint16_t kControlWordFixedBits = 0x0040;
 constexpr std::uint16_t kErrorSummary = 0x0080;
 constexpr std::uint16_t kBusy = 0x8000;
 
@@ -388,7 +385,7 @@ constexpr u128 kLn2 = (u128{0xB17217F7D1CF79ABull} << 64) | 0xC9E3B39803F2F6AFul
 
 }  // namespace
 
-std::uint16_t StoreControlWord() { return (controlWord & kControlWordBits) | kControlWordFixedBits; }
+std::uint16_t StoreControlWord() { return controlWord & kDefinedControlBits; }
 
 void LoadControlWord(std::uint16_t word) { controlWord = word; }
 
