@@ -8,8 +8,8 @@ std::string_view ModuleFileName(std::string_view executablePath) {
 }
 
 std::string ApplicationTitle(std::string_view executablePath) {
-  std::string title(ModuleFileName(executablePath));
-  title = title.substr(0, title.find('.'));
+  const std::string_view name = ModuleFileName(executablePath);
+  std::string title(name.substr(0, name.find('.')));
   for (std::size_t i = 1; i < title.size(); ++i) {
     if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
   }

@@ -2,7 +2,7 @@
 // be checked without a display.
 //
 //   ApplicationTitle("/opt/bin/ORBIT.CALC")   -> "Orbit"
-//   ApplicationTitle("/usr/bin/manevr")       -> "Manevr"
+//   ApplicationTitle("/usr/bin/manevr")       -> "manevr" (the first letter keeps its case)
 //   FailureBoxText("Floating point overflow") -> "Floating point overflow."
 //   FailureBoxText("Stop!")                   -> "Stop!"
 //   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not ...")

@@ -1,1 +1,57 @@
+#include "convert/error_text.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorTextTest, TitleIsTheFileNameCutAtItsFirstDotWithTheFirstLetterKeptAndTheRestLowerCased) {
+  const struct {
+    const char* path;
+    const char* title;
+  } rows[] = {
+      {"/opt/orbit/ORBIT.CALC", "Orbit"},
+      {"/usr/bin/manevr", "manevr"},
+      {"Manevr", "Manevr"},
+      {"/home/x/build/MANEVR", "Manevr"},
+      {"/a.b/c/orbitCalc", "orbitcalc"},
+      {"/tmp/.hidden", ""},
+      {"/usr/local/bin/", ""},
+      {"/usr/bin/Tool.v2.run", "Tool"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ApplicationTitle(row.path), row.title) << row.path;
+}
+
+TEST(ErrorTextTest, BoxTextGetsAPeriodAfterCharactersAboveThePeriodOnly) {
+  const struct {
+    const char* message;
+    const char* shown;
+  } rows[] = {
+      {"Floating point overflow", "Floating point overflow."},
+      {"'abc' is not a valid floating point value", "'abc' is not a valid floating point value."},
+      {"ends in a digit 7", "ends in a digit 7."},
+      {"ends in a slash /", "ends in a slash /."},
+      {"already.", "already."},
+      {"Stop!", "Stop!"},
+      {"(bracket)", "(bracket)"},
+      {"comma,", "comma,"},
+      {"dash-", "dash-"},
+      {"quote'", "quote'"},
+      {"blank ", "blank "},
+      {"", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(FailureBoxText(row.message), row.shown) << '"' << row.message << '"';
+}
+
+TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
+  EXPECT_EQ(FatalFailureText("EConvertError", ModuleFileName("/usr/bin/manevr"), 0x4012AB,
+                             "'x' is not a valid floating point value"),
+            "Exception EConvertError in module manevr at 00000000004012AB.\n"
+            "'x' is not a valid floating point value.");
+  // Only a final period keeps the period away here.
+  EXPECT_EQ(FatalFailureText("EZeroDivide", "manevr", 0, "Stop!"),
+            "Exception EZeroDivide in module manevr at 0000000000000000.\nStop!.");
+  EXPECT_EQ(FatalFailureText("Exception", "m", 1, "done."), "Exception Exception in module m at 0000000000000001.\ndone.");
+  EXPECT_EQ(FatalFailureText("Exception", "m", 1, ""), "Exception Exception in module m at 0000000000000001.\n");
+}
+
+}  // namespace

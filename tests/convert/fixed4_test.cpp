@@ -156,7 +156,9 @@ TEST_F(Fixed4Test, ParsingKeepsTheCallersModeAndLeavesNothingPending) {
       EXPECT_EQ(after, mode) << text;
       EXPECT_EQ(pending, 0) << text;
       // The parse mode is its own: the caller's rounding never shows.
-      if (std::string(text) == "0.00015") EXPECT_EQ(count, 2) << std::hex << mode;
+      if (std::string(text) == "0.00015") {
+        EXPECT_EQ(count, 2) << std::hex << mode;
+      }
     }
   }
 }

@@ -93,8 +93,6 @@ class CalculateTest : public ::testing::Test {
     for (TField field : kOutputs) fields.Set(field, mark);
   }
 
-  static constexpr std::array kResults = {Edit18, Edit16, Edit15, Edit7, Edit8, Edit9,
-                                          Edit5,  Edit6,  Edit10, Edit11, Edit12};
   static constexpr std::array kOutputs = {Edit3, Edit4, Edit18, Edit16, Edit15, Edit7, Edit8,
                                           Edit9, Edit5, Edit6,  Edit10, Edit11, Edit12};
   PlainFields fields;
