@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make
   # core tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # cross build of the core for 64-bit Arm, its tests run under user-mode QEMU
+  g++-aarch64-linux-gnu qemu-user
   # window
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   # window tests: virtual display, accessibility bus, Russian locale, screenshots
