@@ -1,6 +1,7 @@
 #include "calc/bodies.h"
 
 #include "convert/arithmetic.h"
+#include "convert/arithmetic_batch.h"
 
 TBodyTable BodyTable = {{
     {"RadioButton1", "Земля", 6371000, 398560, 0},
@@ -19,13 +20,28 @@ TCurrentBody CurrentBody;
 
 namespace {
 constexpr Extended kThousand = fpu::ExactInteger(1000);
+constexpr arith::batch::Value kThousandValue = arith::batch::FromExtended(kThousand);
 }
 
 void DeriveMu() {
+  namespace batch = arith::batch;
+  // One batch for the whole table, checked at its end; the checked steps
+  // run only if it raised a failure (a table edited to absurd values).
+  batch::Begin();
+  std::array<double, kBodyCount> mu;
+  for (std::size_t id = 0; id < kBodyCount; ++id) {
+    batch::Value value = batch::Widen(BodyTable[id].MuKm3);
+    for (int i = 0; i < 3; ++i) value = batch::Mul(value, kThousandValue);
+    mu[id] = batch::Store(value);
+  }
+  if (!batch::Failed(mu)) {
+    for (std::size_t id = 0; id < kBodyCount; ++id) BodyTable[id].Mu = mu[id];
+    return;
+  }
   for (TBody& body : BodyTable) {
-    Extended mu = arith::Widen(body.MuKm3);
-    for (int i = 0; i < 3; ++i) mu = arith::Mul(mu, kThousand);
-    body.Mu = arith::Store(mu);
+    Extended value = arith::Widen(body.MuKm3);
+    for (int i = 0; i < 3; ++i) value = arith::Mul(value, kThousand);
+    body.Mu = arith::Store(value);
   }
 }
 
@@ -38,9 +54,21 @@ const TCurrentBody& SelectBody(const TBodyChecks& isChecked) {
   return CurrentBody;
 }
 
-Extended RadiusKm() { return arith::Div(arith::Widen(CurrentBody.Radius), kThousand); }
+Extended RadiusKm() {
+  namespace batch = arith::batch;
+  batch::Begin();
+  const Extended km = batch::ToExtended(batch::Div(batch::Widen(CurrentBody.Radius), kThousandValue));
+  if (!batch::Failed(km)) return km;
+  return arith::Div(arith::Widen(CurrentBody.Radius), kThousand);
+}
 
 Extended MuKm3Shown() {
+  namespace batch = arith::batch;
+  batch::Begin();
+  batch::Value fast = batch::Widen(CurrentBody.Mu);
+  for (int i = 0; i < 3; ++i) fast = batch::Div(fast, kThousandValue);
+  const Extended km3 = batch::ToExtended(fast);
+  if (!batch::Failed(km3)) return km3;
   Extended value = arith::Widen(CurrentBody.Mu);
   for (int i = 0; i < 3; ++i) value = arith::Div(value, kThousand);
   return value;

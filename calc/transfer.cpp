@@ -1,19 +1,10 @@
 #include "calc/transfer.h"
 
 #include "convert/arithmetic.h"
+#include "convert/arithmetic_batch.h"
 
 namespace {
 
-using arith::Abs;
-using arith::Add;
-using arith::Div;
-using arith::Mul;
-using arith::Negate;
-using arith::Sine;
-using arith::Sqrt;
-using arith::Store;
-using arith::Sub;
-using arith::Widen;
 using fpu::ExactInteger;
 
 constexpr Extended k1 = ExactInteger(1);
@@ -25,56 +16,108 @@ constexpr Extended k180 = ExactInteger(180);
 constexpr Extended k1000 = ExactInteger(1000);
 constexpr Extended k10000 = ExactInteger(10000);
 
-Extended Count(TFixed4 value) { return Widen(value); }
+// The arithmetic that the computation runs on: checked step by step, or as
+// one batch whose flags are looked at once (convert/arithmetic_batch.h). Both run
+// the same instructions in the same order.
+struct CheckedSteps {
+  using Value = Extended;
+  static constexpr Value Constant(Extended e) { return e; }
+  static Extended Result(Value v) { return v; }
+  static Value Widen(double v) { return arith::Widen(v); }
+  static Value Widen(std::int64_t v) { return arith::Widen(v); }
+  static double Store(Value v) { return arith::Store(v); }
+  static Value Add(Value a, Value b) { return arith::Add(a, b); }
+  static Value Sub(Value a, Value b) { return arith::Sub(a, b); }
+  static Value Mul(Value a, Value b) { return arith::Mul(a, b); }
+  static Value Div(Value a, Value b) { return arith::Div(a, b); }
+  static Value Sqrt(Value a) { return arith::Sqrt(a); }
+  static Value Sine(Value a) { return arith::Sine(a); }
+  static Value Exp(Value a) { return arith::Exp(a); }
+  static Value Abs(Value a) { return arith::Abs(a); }
+  static Value Negate(Value a) { return arith::Negate(a); }
+};
 
-// Speed on the transfer ellipse at radius r: sqrt((2 / r - k) * mu).
-Extended EllipseSpeed(double r, Extended k, double mu) {
-  return Sqrt(Mul(Sub(Div(k2, Widen(r)), k), Widen(mu)));
+struct BatchSteps {
+  using Value = arith::batch::Value;
+  static constexpr Value Constant(Extended e) { return arith::batch::FromExtended(e); }
+  static Extended Result(Value v) { return arith::batch::ToExtended(v); }
+  static Value Widen(double v) { return arith::batch::Widen(v); }
+  static Value Widen(std::int64_t v) { return arith::batch::Widen(v); }
+  static double Store(Value v) { return arith::batch::Store(v); }
+  static Value Add(Value a, Value b) { return arith::batch::Add(a, b); }
+  static Value Sub(Value a, Value b) { return arith::batch::Sub(a, b); }
+  static Value Mul(Value a, Value b) { return arith::batch::Mul(a, b); }
+  static Value Div(Value a, Value b) { return arith::batch::Div(a, b); }
+  static Value Sqrt(Value a) { return arith::batch::Sqrt(a); }
+  static Value Sine(Value a) { return arith::batch::Sine(a); }
+  static Value Exp(Value a) { return arith::batch::Exp(a); }
+  static Value Abs(Value a) { return arith::batch::Abs(a); }
+  static Value Negate(Value a) { return arith::batch::Negate(a); }
+};
+
+template <class A>
+TTransferResult Transfer(const TTransferInput& in) {
+  using V = typename A::Value;
+  constexpr V one = A::Constant(k1), two = A::Constant(k2), pi7 = A::Constant(Pi7);
+  auto count = [](TFixed4 value) { return A::Widen(value); };
+  // Speed on the transfer ellipse at radius r: sqrt((2 / r - k) * mu).
+  auto ellipseSpeed = [two](double r, V k, double mu) {
+    return A::Sqrt(A::Mul(A::Sub(A::Div(two, A::Widen(r)), k), A::Widen(mu)));
+  };
+  TTransferResult out;
+
+  // Unit conversion.
+  const V q = A::Div(A::Widen(Pi6), A::Constant(k180));
+  const double i1 = A::Store(A::Div(A::Mul(count(in.I1), q), A::Constant(k10000)));
+  const double i2 = A::Store(A::Div(A::Mul(count(in.I2), q), A::Constant(k10000)));
+  const double ve = A::Store(A::Div(count(in.ExhaustVelocity), A::Constant(k10000)));
+  const double h1 = A::Store(A::Div(A::Mul(count(in.H1), A::Constant(k1000)), A::Constant(k10000)));
+  const double h2 = A::Store(A::Div(A::Mul(count(in.H2), A::Constant(k1000)), A::Constant(k10000)));
+
+  // Orbits.
+  const double r1 = A::Store(A::Add(A::Widen(h1), A::Widen(in.Radius)));
+  const double r2 = A::Store(A::Add(A::Widen(h2), A::Widen(in.Radius)));
+  out.V1 = A::Store(A::Sqrt(A::Div(A::Widen(in.Mu), A::Widen(r1))));
+  out.V2 = A::Store(A::Sqrt(A::Div(A::Widen(in.Mu), A::Widen(r2))));
+
+  // Hohmann transfer.
+  const V radiiSum = A::Add(A::Widen(r1), A::Widen(r2));
+  const V k = A::Div(two, radiiSum);
+  out.DV1 = A::Store(A::Sub(ellipseSpeed(r1, k, in.Mu), A::Widen(out.V1)));
+  out.DV2 = A::Store(A::Sub(A::Widen(out.V2), ellipseSpeed(r2, k, in.Mu)));
+  out.DVSum = A::Store(A::Add(A::Widen(out.DV1), A::Widen(out.DV2)));
+  const V a = A::Div(radiiSum, two);
+  out.TransferTime = A::Store(A::Mul(A::Sqrt(A::Div(A::Mul(A::Mul(a, a), a), A::Widen(in.Mu))), pi7));
+
+  // Plane turn: w * sin d / sin(Pi6 / 2 - d / 2), the smaller speed as w.
+  const double w = out.V2 <= out.V1 ? out.V2 : out.V1;
+  const V d = A::Abs(A::Sub(A::Widen(i1), A::Widen(i2)));
+  const V s = A::Mul(A::Sine(d), A::Widen(w));
+  const V c = A::Sine(A::Sub(A::Div(A::Widen(Pi6), two), A::Div(d, two)));
+  out.DVPlane = A::Store(A::Div(s, c));
+
+  // Total and propellant.
+  const V total = A::Add(A::Abs(A::Widen(out.DVPlane)), A::Abs(A::Widen(out.DVSum)));
+  out.DVTotal = A::Result(total);
+  const V x = A::Negate(A::Div(total, A::Widen(ve)));
+  const V e = A::Exp(x);
+  out.Propellant = A::Store(A::Mul(A::Sub(one, e), A::Constant(k100)));
+
+  // Times.
+  const V hours = A::Div(A::Div(A::Widen(out.TransferTime), A::Constant(k60)), A::Constant(k60));
+  out.TransferHours = A::Result(hours);
+  out.TransferDays = A::Result(A::Div(hours, A::Constant(k24)));
+  return out;
 }
 
 }  // namespace
 
 TTransferResult ComputeTransfer(const TTransferInput& in) {
-  TTransferResult out;
-
-  // Unit conversion.
-  const Extended q = Div(Widen(Pi6), k180);
-  const double i1 = Store(Div(Mul(Count(in.I1), q), k10000));
-  const double i2 = Store(Div(Mul(Count(in.I2), q), k10000));
-  const double ve = Store(Div(Count(in.ExhaustVelocity), k10000));
-  const double h1 = Store(Div(Mul(Count(in.H1), k1000), k10000));
-  const double h2 = Store(Div(Mul(Count(in.H2), k1000), k10000));
-
-  // Orbits.
-  const double r1 = Store(Add(Widen(h1), Widen(in.Radius)));
-  const double r2 = Store(Add(Widen(h2), Widen(in.Radius)));
-  out.V1 = Store(Sqrt(Div(Widen(in.Mu), Widen(r1))));
-  out.V2 = Store(Sqrt(Div(Widen(in.Mu), Widen(r2))));
-
-  // Hohmann transfer.
-  const Extended radiiSum = Add(Widen(r1), Widen(r2));
-  const Extended k = Div(k2, radiiSum);
-  out.DV1 = Store(Sub(EllipseSpeed(r1, k, in.Mu), Widen(out.V1)));
-  out.DV2 = Store(Sub(Widen(out.V2), EllipseSpeed(r2, k, in.Mu)));
-  out.DVSum = Store(Add(Widen(out.DV1), Widen(out.DV2)));
-  const Extended a = Div(radiiSum, k2);
-  out.TransferTime = Store(Mul(Sqrt(Div(Mul(Mul(a, a), a), Widen(in.Mu))), Pi7));
-
-  // Plane turn: w * sin d / sin(Pi6 / 2 - d / 2), the smaller speed as w.
-  const double w = out.V2 <= out.V1 ? out.V2 : out.V1;
-  const Extended d = Abs(Sub(Widen(i1), Widen(i2)));
-  const Extended s = Mul(Sine(d), Widen(w));
-  const Extended c = Sine(Sub(Div(Widen(Pi6), k2), Div(d, k2)));
-  out.DVPlane = Store(Div(s, c));
-
-  // Total and propellant.
-  out.DVTotal = Add(Abs(Widen(out.DVPlane)), Abs(Widen(out.DVSum)));
-  const Extended x = Negate(Div(out.DVTotal, Widen(ve)));
-  const Extended e = arith::Exp(x);
-  out.Propellant = Store(Mul(Sub(k1, e), k100));
-
-  // Times.
-  out.TransferHours = Div(Div(Widen(out.TransferTime), k60), k60);
-  out.TransferDays = Div(out.TransferHours, k24);
-  return out;
+  arith::batch::Begin();
+  const TTransferResult result = Transfer<BatchSteps>(in);
+  if (!arith::batch::Failed(result)) return result;
+  // Some step failed: the checked steps say which one.
+  return Transfer<CheckedSteps>(in);
 }
+
+TTransferResult ComputeTransferStepwise(const TTransferInput& in) { return Transfer<CheckedSteps>(in); }

@@ -48,3 +48,8 @@ struct TTransferResult {
 };
 
 TTransferResult ComputeTransfer(const TTransferInput& input);
+
+// The same computation with each step checked as it runs. ComputeTransfer
+// runs it only once a batch of its steps has failed, to find the step that
+// fails first; otherwise both give the same bits.
+TTransferResult ComputeTransferStepwise(const TTransferInput& input);

@@ -3,11 +3,7 @@
 void ResetArithmetic() { fpu::Initialize(kMaskedArithmeticMode); }
 
 void RaiseIfFailed(fpu::Flags flags) {
-  // The conditions that ArithmeticMode leaves unmasked, plus stack faults,
-  // which the unit reports together with invalid operation.
-  constexpr fpu::Flags kChecked =
-      static_cast<fpu::Flags>((~ArithmeticMode & 0x003F) | fpu::kStackFault);
-  flags &= kChecked;
+  flags &= kFailureConditions;
   if (flags == 0) return;
   ResetArithmetic();
   if (flags & (fpu::kInvalid | fpu::kStackFault)) throw EInvalidOp();
@@ -16,11 +12,6 @@ void RaiseIfFailed(fpu::Flags flags) {
 }
 
 namespace arith {
-
-namespace {
-// log2(e) rounded to the nearest extended value.
-constexpr Extended kLog2E{0xB8AA3B295C17F0BCull, 0x3FFF};
-}  // namespace
 
 Extended Exp(Extended x) {
   const Extended y = Mul(x, kLog2E);

@@ -62,6 +62,11 @@ inline constexpr std::uint16_t ArithmeticMode = 0x1332;
 // ArithmeticMode with every exception masked: what the hardware really runs.
 inline constexpr std::uint16_t kMaskedArithmeticMode = ArithmeticMode | 0x003F;
 
+// The conditions that ArithmeticMode leaves unmasked, plus stack faults,
+// which the unit reports together with invalid operation.
+inline constexpr fpu::Flags kFailureConditions =
+    static_cast<fpu::Flags>((~ArithmeticMode & 0x003F) | fpu::kStackFault);
+
 // Clears every pending condition, empties the register stack and puts the
 // unit into the system's mode.
 void ResetArithmetic();
@@ -98,6 +103,9 @@ inline std::int64_t ToInt64(Extended a) { MANEVR_CHECKED(fpu::ToInt64(a, flags))
 
 using fpu::Abs;
 using fpu::Negate;
+
+// log2(e) rounded to the nearest extended value.
+inline constexpr Extended kLog2E{0xB8AA3B295C17F0BCull, 0x3FFF};
 
 // e^x: y = x * log2(e), n = round(y), 2^(y - n) - 1 + 1, scaled by 2^n.
 // Fails with overflow when the result leaves the extended range; results

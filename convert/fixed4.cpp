@@ -3,9 +3,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <array>
 #include <cstring>
 
 #include "convert/arithmetic.h"
+#include "convert/arithmetic_batch.h"
 
 char DecimalPointChar = '.';
 
@@ -91,9 +93,11 @@ constexpr Extended kPowersOfTen512[10] = {
     Extended{0xAE3511626ED559F0ULL, 0x7BCA},  // 1e4608
 };
 constexpr Extended kInfinity{0x8000000000000000ULL, 0x7FFF};
+constexpr arith::batch::Value kInfinityValue = arith::batch::FromExtended(kInfinity);
 
-constexpr Extended kTen = fpu::ExactInteger(10);
+constexpr arith::batch::Value kTen = arith::batch::FromExtended(fpu::ExactInteger(10));
 constexpr Extended k10000 = fpu::ExactInteger(10000);
+constexpr arith::batch::Value k10000Value = arith::batch::FromExtended(k10000);
 
 // Everything masked, round to nearest, 64-bit significand.
 constexpr std::uint16_t kParseMode = 0x133F;
@@ -145,20 +149,30 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
+using Value = arith::batch::Value;
+
+template <std::size_t N>
+constexpr std::array<Value, N> Values(const Extended (&table)[N]) {
+  std::array<Value, N> values{};
+  for (std::size_t i = 0; i < N; ++i) values[i] = arith::batch::FromExtended(table[i]);
+  return values;
+}
+constexpr auto kPowerOfTenValues = Values(kPowersOfTen);
+constexpr auto kPowerOfTen32Values = Values(kPowersOfTen32);
+constexpr auto kPowerOfTen512Values = Values(kPowersOfTen512);
+
 // Applies 10^|p| as up to three rounded factors, skipping those equal to 1.
-Extended ScaleByPowerOfTen(Extended v, std::int64_t p, fpu::Flags& flags) {
+Value ScaleByPowerOfTen(Value v, std::int64_t p) {
   const std::uint64_t magnitude = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
   const std::uint64_t big = magnitude / 512;
-  const Extended* factors[3] = {
-      magnitude % 32 ? &kPowersOfTen[magnitude % 32] : nullptr,
-      (magnitude / 32) % 16 ? &kPowersOfTen32[(magnitude / 32) % 16] : nullptr,
-      big == 0 ? nullptr : big < 10 ? &kPowersOfTen512[big] : &kInfinity,
+  const Value* factors[3] = {
+      magnitude % 32 ? &kPowerOfTenValues[magnitude % 32] : nullptr,
+      (magnitude / 32) % 16 ? &kPowerOfTen32Values[(magnitude / 32) % 16] : nullptr,
+      big == 0 ? nullptr : big < 10 ? &kPowerOfTen512Values[big] : &kInfinityValue,
   };
-  for (const Extended* factor : factors) {
+  for (const Value* factor : factors) {
     if (factor == nullptr) continue;
-    fpu::Flags step;
-    v = p > 0 ? fpu::Mul(v, *factor, step) : fpu::Div(v, *factor, step);
-    flags |= step;
+    v = p > 0 ? arith::batch::Mul(v, *factor) : arith::batch::Div(v, *factor);
   }
   return v;
 }
@@ -169,14 +183,12 @@ TFixed4 ParseFixed4(std::string_view text) {
   ParseModeScope mode;
   const char separator = DecimalPointChar;
   Cursor in(text);
-  fpu::Flags flags = 0;
-  Extended v{};
+  // The steps run as one batch: only invalid operation and overflow refuse
+  // the text, whichever step raised them.
+  arith::batch::Begin();
+  Value v{};
   auto accumulate = [&](char digit) {
-    fpu::Flags step;
-    v = fpu::Mul(v, kTen, step);
-    flags |= step;
-    v = fpu::Add(v, fpu::ExactInteger(digit - '0'), step);
-    flags |= step;
+    v = arith::batch::Add(arith::batch::Mul(v, kTen), arith::batch::Widen(std::int64_t{digit - '0'}));
   };
 
   in.SkipBlanks();
@@ -214,12 +226,10 @@ TFixed4 ParseFixed4(std::string_view text) {
   in.SkipBlanks();
   if (!in.AtEnd()) Refuse(text);
 
-  v = ScaleByPowerOfTen(v, exponent - fractionDigits + 4, flags);
-  if (negative) v = fpu::Negate(v);
-  fpu::Flags conversion;
-  const TFixed4 count = fpu::ToInt64(v, conversion);
-  flags |= conversion;
-  if (flags & (fpu::kInvalid | fpu::kOverflow)) Refuse(text);
+  v = ScaleByPowerOfTen(v, exponent - fractionDigits + 4);
+  if (negative) v = arith::batch::Negate(v);
+  const TFixed4 count = arith::batch::ToInt64(v);
+  if (arith::batch::Conditions(count) & (fpu::kInvalid | fpu::kOverflow)) Refuse(text);
   return count;
 }
 
@@ -243,4 +253,9 @@ std::string FormatFixed4(TFixed4 value) {
   return text;
 }
 
-TFixed4 ToFixed4(Extended value) { return arith::ToInt64(arith::Mul(value, k10000)); }
+TFixed4 ToFixed4(Extended value) {
+  arith::batch::Begin();
+  const TFixed4 count = arith::batch::ToInt64(arith::batch::Mul(arith::batch::FromExtended(value), k10000Value));
+  if (!arith::batch::Failed(count)) return count;
+  return arith::ToInt64(arith::Mul(value, k10000));  // throws at the failing step
+}
