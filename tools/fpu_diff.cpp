@@ -62,7 +62,7 @@ Extended Special() {
     case 0: return make(0, 0);                                              // zero
     case 1: return make(Significand() >> (1 + Below(63)), 0);               // denormal
     case 2: return make(Significand(), 0);                                  // pseudo-denormal
-    case 3: return make(Significand() >> (1 + Below(64)), Exponent());      // unnormal, pseudo-zero
+    case 3: return make(OneIn(8) ? 0 : Significand() >> (1 + Below(63)), Exponent());  // unnormal, pseudo-zero
     case 4: return make(1ull << 63, 0x7FFF);                                // infinity
     case 5: return make((3ull << 62) | (Bits() >> (2 + Below(62))), 0x7FFF);  // quiet NaN
     case 6: return make((1ull << 63) | (Bits() >> (2 + Below(62))) | 1, 0x7FFF);  // signalling NaN
