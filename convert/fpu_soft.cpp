@@ -26,6 +26,10 @@
 // cosine) of the exactly reduced argument correctly. Exp2Minus1 rounds 2^a - 1
 // correctly; outside -1 <= a <= 1, where the x87 leaves the result undefined,
 // it hands the operand back flagged inexact, as the processors in use do.
+// Both round from a 128-bit approximation good to about 2^-120 relative,
+// which decides every case but one lying that close to a rounding boundary.
+// The x87's own results are within one unit in the last place and differ
+// from these now and then (about 0.6% of sines, 1.7% of 2^a - 1).
 //
 // Compiled with MANEVR_FPU_NAMESPACE set, the same code lives in another
 // namespace, so that it can sit beside the x87 backend in one program.
