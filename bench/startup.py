@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Start-up cost of the program against a bare Qt window with the same controls.
+
+Starts one virtual X display (Xvfb), then runs the program and the baseline
+(bench/baseline_window.cpp) in turns, several times each, and measures for
+every run:
+
+  map   the time from starting the process to the X server mapping its first
+        top-level window, as a client watching the root window sees it
+        (MapNotify; both programs are observed the same way from outside);
+  peak  the peak resident memory (VmHWM of /proc/PID/status), read once the
+        window has been up for a moment, before the process is ended.
+
+It prints the medians side by side and the ratio of the program to the
+baseline. A benchmark to run by hand, not a test:
+
+  make build-gcc
+  python3 bench/startup.py                 # 15 runs of each, after a warm-up
+  python3 bench/startup.py --runs 30 --program build/gcc/ui/manevr \\
+      --baseline build/gcc/bench/manevr_baseline_window
+
+Needs Xvfb (xvfb), xev (x11-utils) and xprop (x11-utils).
+"""
+
+import argparse
+import os
+import queue
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MAP_LINE = re.compile(r"window (0x[0-9a-f]+), override (YES|NO)")
+
+
+def start_display():
+    """A private Xvfb on a free display number; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        number = announced.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("startup.py: Xvfb did not start")
+    return server, ":" + number
+
+
+class MapWatcher:
+    """Reports every top-level window that the X server maps, with the time."""
+
+    def __init__(self, display):
+        env = dict(os.environ, DISPLAY=display)
+        # Line-buffered, so that each event reaches us as it happens.
+        self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                    env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.maps = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        time.sleep(0.3)  # let xev select its events before the first run
+
+    def _read(self):
+        # xev writes a blank line before each event; a MapNotify ends with
+        # its "override" line.
+        mapped_at = None
+        for line in self.xev.stdout:
+            if line.startswith("MapNotify event"):
+                mapped_at = time.monotonic()
+                continue
+            match = MAP_LINE.search(line)
+            if mapped_at is not None and match:
+                if match.group(2) == "NO":
+                    self.maps.put((mapped_at, match.group(1)))
+                mapped_at = None
+
+    def drain(self):
+        while not self.maps.empty():
+            self.maps.get_nowait()
+
+    def close(self):
+        self.xev.terminate()
+        self.xev.wait()
+
+
+def window_pid(display, window):
+    out = subprocess.run(["xprop", "-display", display, "-id", window, "_NET_WM_PID"],
+                         capture_output=True, text=True).stdout
+    match = re.search(r"= (\d+)", out)
+    return int(match.group(1)) if match else None
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def run_once(path, display, watcher, settle):
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    env.pop("WAYLAND_DISPLAY", None)
+    watcher.drain()
+    started = time.monotonic()
+    process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while True:
+            mapped, window = watcher.maps.get(timeout=60)
+            if window_pid(display, window) == process.pid:
+                break
+        time.sleep(settle)  # first paint and whatever follows the mapping
+        peak = peak_kib(process.pid)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    return (mapped - started) * 1000.0, peak / 1024.0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=15, help="measured runs of each program")
+    parser.add_argument("--program", default=os.path.join(ROOT, "build/gcc/ui/manevr"))
+    parser.add_argument("--baseline", default=os.path.join(ROOT, "build/gcc/bench/manevr_baseline_window"))
+    parser.add_argument("--settle", type=float, default=0.5, help="seconds between mapping and reading memory")
+    args = parser.parse_args()
+    for path in (args.program, args.baseline):
+        if not os.access(path, os.X_OK):
+            sys.exit(f"startup.py: {path} is not built (make build-gcc)")
+
+    server, display = start_display()
+    watcher = MapWatcher(display)
+    programs = {"baseline": args.baseline, "manevr": args.program}
+    results = {name: [] for name in programs}
+    try:
+        for name, path in programs.items():  # warm-up: page cache, font cache
+            run_once(path, display, watcher, args.settle)
+        for _ in range(args.runs):
+            for name, path in programs.items():  # in turns, so drift hits both
+                results[name].append(run_once(path, display, watcher, args.settle))
+    finally:
+        watcher.close()
+        server.terminate()
+        server.wait()
+
+    def medians(name):
+        maps = [m for m, _ in results[name]]
+        peaks = [p for _, p in results[name]]
+        return statistics.median(maps), min(maps), max(maps), statistics.median(peaks)
+
+    print(f"{args.runs} runs each, Xvfb {display}, median (min-max)")
+    print(f"{'':10}{'to mapped window':>26}{'peak resident':>18}")
+    rows = {name: medians(name) for name in programs}
+    for name, (m, lo, hi, peak) in rows.items():
+        print(f"{name:10}{m:10.1f} ms ({lo:.1f}-{hi:.1f}){peak:14.1f} MiB")
+    base, prog = rows["baseline"], rows["manevr"]
+    print(f"{'ratio':10}{prog[0] / base[0]:10.3f}{'':16}{prog[3] / base[3]:10.3f}")
+
+
+if __name__ == "__main__":
+    main()
