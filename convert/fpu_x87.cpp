@@ -1,4 +1,5 @@
-// The x87 implementation of fpu.h. This is the only file with assembly.
+// The x87 implementation of fpu.h. Apart from the inline steps of
+// arithmetic_batch.h, this is the only file with assembly.
 //
 // Each operation is one asm statement that loads its operands from memory,
 // clears the flags, runs its instruction, reads the status word and stores
