@@ -12,12 +12,14 @@ namespace {
 #include "ui/MAINICON.xpm"
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication() : QApplication(argc_, argv_) {
   // After the toolkit's own start, so that nothing it loads changes the mode.
   ResetArithmetic();
   ReadDecimalPointChar();
   DeriveApplicationTitle();
   setWindowIcon(QIcon(QPixmap(MAINICON)));
+  // Binds the windows to manevr.desktop where the desktop asks for it.
+  setDesktopFileName(QStringLiteral("manevr"));
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
-int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+// Whatever the command line holds is ignored (see TApplication).
+int main() {
+  TApplication application;
   return RunManevr(application);
 }

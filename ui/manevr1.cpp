@@ -1,5 +1,7 @@
 #include "ui/manevr1.h"
 
+#include <utility>
+
 namespace {
 
 constexpr TFormLayout kForm1Layout{65, 105, 683, 445, "Ведрикс  !!!!!!!!"};
@@ -67,6 +69,14 @@ TForm1::TForm1() : TForm(kForm1Layout) {
   Edit16 = AddEdit({"Edit16", 16, 304, 105, 21, 26}, "");
   Edit17 = AddEdit({"Edit17", 208, 360, 105, 21, 27}, "3300");
   Edit18 = AddEdit({"Edit18", 208, 384, 105, 21, 28}, "");
+  // A screen reader names each field by the caption that stands beside it.
+  const std::pair<TLabel*, TEdit*> captions[] = {
+      {Label1, Edit1},   {Label2, Edit2},   {Label3, Edit3},   {Label4, Edit4},   {Label5, Edit5},
+      {Label6, Edit6},   {Label7, Edit7},   {Label8, Edit8},   {Label9, Edit9},   {Label10, Edit10},
+      {Label11, Edit11}, {Label12, Edit12}, {Label14, Edit13}, {Label16, Edit14}, {Label15, Edit15},
+      {Label17, Edit16}, {Label19, Edit17}, {Label20, Edit18},
+  };
+  for (const auto& [label, edit] : captions) label->setBuddy(edit);
   RadioButton1->setChecked(true);
   Button1->OnClick = [this](QObject* sender) { Button1Click(sender); };
   EndLayout();

@@ -3,8 +3,8 @@
 // closed. A failure while the windows are created ends the process with the
 // last-resort box (exit code 1).
 //
-//   int main(int argc, char** argv) {
-//     TApplication application(argc, argv);
+//   int main() {
+//     TApplication application;
 //     return RunManevr(application);   // 0 once Form1 is closed
 //   }
 #pragma once

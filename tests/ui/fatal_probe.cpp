@@ -26,9 +26,9 @@ void Print(const TSeenBox& box) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
+  TApplication application;
   QWidget window;  // the ordinary box stands over the active window
   window.show();
   window.activateWindow();

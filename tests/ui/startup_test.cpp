@@ -20,10 +20,7 @@ class Startup : public ::testing::Test {
     return RunManevr(*application);
   }
 
-  int argc = 1;
-  char name[16] = "startup_tests";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<TApplication> application = std::make_unique<TApplication>(argc, argv);
+  std::unique_ptr<TApplication> application = std::make_unique<TApplication>();
 };
 
 std::vector<QWidget*> VisibleWindows() {
