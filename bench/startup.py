@@ -26,6 +26,7 @@ import argparse
 import os
 import queue
 import re
+import shutil
 import signal
 import statistics
 import subprocess
@@ -135,6 +136,9 @@ def main():
     for path in (args.program, args.baseline):
         if not os.access(path, os.X_OK):
             sys.exit(f"startup.py: {path} is not built (make build-gcc)")
+    for tool, package in (("Xvfb", "xvfb"), ("xev", "x11-utils"), ("xprop", "x11-utils"), ("stdbuf", "coreutils")):
+        if shutil.which(tool) is None:
+            sys.exit(f"startup.py: {tool} is missing (Debian package {package})")
 
     server, display = start_display()
     watcher = MapWatcher(display)
