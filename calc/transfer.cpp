@@ -61,7 +61,7 @@ TTransferResult Transfer(const TTransferInput& in) {
   constexpr V one = A::Constant(k1), two = A::Constant(k2), pi7 = A::Constant(Pi7);
   auto count = [](TFixed4 value) { return A::Widen(value); };
   // Speed on the transfer ellipse at radius r: sqrt((2 / r - k) * mu).
-  auto ellipseSpeed = [two](double r, V k, double mu) {
+  auto ellipseSpeed = [](double r, V k, double mu) {
     return A::Sqrt(A::Mul(A::Sub(A::Div(two, A::Widen(r)), k), A::Widen(mu)));
   };
   TTransferResult out;
