@@ -62,7 +62,7 @@ TTransferResult Transfer(const TTransferInput& in) {
   auto count = [](TFixed4 value) { return A::Widen(value); };
   // Speed on the transfer ellipse at radius r: sqrt((2 / r - k) * mu).
   auto ellipseSpeed = [](double r, V k, double mu) {
-    return A::Sqrt(A::Mul(A::Sub(A::Div(two, A::Widen(r)), k), A::Widen(mu)));
+    return A::Sqrt(A::Mul(A::Sub(A::Div(A::Constant(k2), A::Widen(r)), k), A::Widen(mu)));
   };
   TTransferResult out;
 
