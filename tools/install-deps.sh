@@ -14,6 +14,9 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   # window tests: virtual display, accessibility bus, Russian locale, screenshots
   xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi locales x11-utils imagemagick
+  xdotool python3-xlib
+  # installed menu entry: its validator
+  desktop-file-utils
 )
 
 missing=()
