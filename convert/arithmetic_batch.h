@@ -15,137 +15,52 @@
 //   if (!arith::batch::Failed(v)) return v;
 //   return arith::Store(arith::Div(...));     // throws at the failing step
 //
-// On the x87 (MANEVR_FPU_X87) values are long double, the unit's extended
-// format, so they stay in its registers between steps. Every step is one
-// instruction in a volatile asm statement: the compiler never folds, fuses
-// or reorders a rounding step, never moves one before Begin, and each
-// follows the control word in force. On the software backend each step is
-// the fpu.h operation itself, its flags gathered per thread.
+// On the x87 (MANEVR_FPU_X87) the steps are the run steps of x87.h: values
+// stay in the unit's registers, and no step can be folded, fused or moved
+// across Begin or the status read. On the software backend each step is the
+// fpu.h operation itself, its flags gathered per thread.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "convert/arithmetic.h"
 #include "convert/fpu.h"
 
 #if defined(MANEVR_FPU_X87)
 
+#include "convert/x87.h"
+
 namespace arith::batch {
 
-using Value = long double;
-static_assert(sizeof(Value) == 16 && std::numeric_limits<Value>::digits == 64,
-              "long double must be the x87 extended format");
-
-constexpr Value FromExtended(Extended e) {
-  struct Image {
-    std::uint64_t significand;
-    std::uint16_t signExponent, padding[3];
-  };
-  return std::bit_cast<Value>(Image{e.significand, e.signExponent, {0, 0, 0}});
-}
-
-inline Extended ToExtended(Value v) {
-  Extended e;
-  std::memcpy(&e.significand, &v, sizeof e.significand);
-  std::memcpy(&e.signExponent, reinterpret_cast<const char*>(&v) + sizeof e.significand, sizeof e.signExponent);
-  return e;
-}
+using Value = x87::Value;
+using x87::FromExtended;
+using x87::ToExtended;
 
 // Starts a run: clears the flags when a failure condition is pending from
 // earlier code (the other flags do no harm).
-inline void Begin() {
-  asm volatile(
-      "fnstsw %%ax\n\t"
-      "test %0, %%al\n\t"
-      "jz 1f\n\t"
-      "fnclex\n"
-      "1:"
-      :
-      : "i"(kFailureConditions)
-      : "ax", "cc", "memory");
-}
+inline void Begin() { x87::ClearIfPending(kFailureConditions); }
 
 // Ends a run once its results are complete: the conditions that its steps
 // raised. Nothing is cleared.
 template <class Results>
 inline fpu::Flags Conditions(const Results& results) {
-  std::uint16_t sw;
-  asm volatile("fnstsw %0" : "=am"(sw) : "m"(results) : "memory");
-  return sw & fpu::kAllConditions;
+  return x87::StatusAfter(results) & fpu::kAllConditions;
 }
 
-// Whether a step of the run raised a condition that RaiseIfFailed turns
-// into a failure.
-template <class Results>
-inline bool Failed(const Results& results) {
-  return (Conditions(results) & kFailureConditions) != 0;
-}
-
-// Exact widenings.
-inline Value Widen(double v) { return v; }
-inline Value Widen(std::int64_t v) { return v; }
-
-// Rounds to double; beyond the double range it raises overflow.
-inline double Store(Value v) {
-  double r;
-  asm volatile("fstpl %0" : "=m"(r) : "t"(v) : "st");
-  return r;
-}
-
-// Rounds to a 64-bit integer; out of range raises invalid operation.
-inline std::int64_t ToInt64(Value v) {
-  std::int64_t r;
-  asm volatile("fistpll %0" : "=m"(r) : "t"(v) : "st");
-  return r;
-}
-
-// st(0) = a, st(1) = b, as in fpu_x87.cpp.
-#define MANEVR_BATCH_BINARY(NAME, OP)                 \
-  inline Value NAME(Value a, Value b) {               \
-    Value r;                                          \
-    asm volatile(OP : "=t"(r) : "0"(a), "u"(b));      \
-    return r;                                         \
-  }
-MANEVR_BATCH_BINARY(Add, "fadd %%st(1), %%st")
-MANEVR_BATCH_BINARY(Sub, "fsub %%st(1), %%st")
-MANEVR_BATCH_BINARY(Mul, "fmul %%st(1), %%st")
-MANEVR_BATCH_BINARY(Div, "fdiv %%st(1), %%st")
-MANEVR_BATCH_BINARY(Scale, "fscale")  // a * 2^trunc(b)
-#undef MANEVR_BATCH_BINARY
-
-#define MANEVR_BATCH_UNARY(NAME, OP) \
-  inline Value NAME(Value a) {       \
-    asm volatile(OP : "+t"(a));      \
-    return a;                        \
-  }
-MANEVR_BATCH_UNARY(Sqrt, "fsqrt")
-MANEVR_BATCH_UNARY(RoundToInt, "frndint")
-MANEVR_BATCH_UNARY(Exp2Minus1, "f2xm1")
-// Sign operations are exact and raise nothing.
-MANEVR_BATCH_UNARY(Abs, "fabs")
-MANEVR_BATCH_UNARY(Negate, "fchs")
-#undef MANEVR_BATCH_UNARY
-
-// As fpu::Sine: magnitudes of 2^63 and more give 0.
-inline Value Sine(Value a) {
-  std::uint16_t sw;
-  asm volatile("fsin\n\tfnstsw %%ax" : "+t"(a), "=a"(sw));
-  constexpr std::uint16_t kOutOfRange = 0x0400;  // C2
-  return (sw & kOutOfRange) ? Value{} : a;
-}
-
-// As arith::Exp, step for step.
-inline Value Exp(Value x) {
-  const Value y = Mul(x, FromExtended(kLog2E));
-  const Value n = RoundToInt(y);
-  const Value f = Sub(y, n);
-  const Value g = Exp2Minus1(f);
-  const Value h = Add(g, FromExtended(fpu::ExactInteger(1)));
-  return Scale(h, n);
-}
+using x87::Run::Abs;
+using x87::Run::Add;
+using x87::Run::Div;
+using x87::Run::Exp2Minus1;
+using x87::Run::Mul;
+using x87::Run::Negate;
+using x87::Run::RoundToInt;
+using x87::Run::Scale;
+using x87::Run::Sine;
+using x87::Run::Sqrt;
+using x87::Run::Store;
+using x87::Run::Sub;
+using x87::Run::ToInt64;
+using x87::Run::Widen;
 
 }  // namespace arith::batch
 
@@ -167,11 +82,6 @@ inline void Begin() { detail::raised = 0; }
 template <class Results>
 inline fpu::Flags Conditions(const Results&) {
   return detail::raised;
-}
-
-template <class Results>
-inline bool Failed(const Results& results) {
-  return (Conditions(results) & kFailureConditions) != 0;
 }
 
 inline Value Widen(double v) { return fpu::FromDouble(v); }
@@ -221,6 +131,19 @@ MANEVR_BATCH_UNARY(Sine)
 inline Value Abs(Value a) { return fpu::Abs(a); }
 inline Value Negate(Value a) { return fpu::Negate(a); }
 
+}  // namespace arith::batch
+
+#endif
+
+namespace arith::batch {
+
+// Whether a step of the run raised a condition that RaiseIfFailed turns
+// into a failure.
+template <class Results>
+inline bool Failed(const Results& results) {
+  return (Conditions(results) & kFailureConditions) != 0;
+}
+
 // As arith::Exp, step for step.
 inline Value Exp(Value x) {
   const Value y = Mul(x, FromExtended(kLog2E));
@@ -232,5 +155,3 @@ inline Value Exp(Value x) {
 }
 
 }  // namespace arith::batch
-
-#endif
