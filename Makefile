@@ -7,6 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 # name | compiler | flags | extra options
+CONFIG_app       := -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DBUILD_TESTING=OFF -DMANEVR_BUILD_BENCH=OFF
 CONFIG_gcc       := -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2
 CONFIG_clang-O3  := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O3 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
 CONFIG_clang-O0  := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
@@ -16,17 +17,20 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64
 
-.PHONY: all deps run test build clean $(addprefix build-,$(TEST_CONFIGS)) $(addprefix test-,$(TEST_CONFIGS))
+.PHONY: all deps deps-run run test build clean $(addprefix build-,app $(TEST_CONFIGS)) $(addprefix test-,$(TEST_CONFIGS))
 
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
+
+deps-run:
+	@bash tools/install-deps.sh run
 
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
 
-$(addprefix build-,$(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
+$(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 	cmake --build $(BUILD)/$* -j $(JOBS)
 
 $(addprefix test-,$(TEST_CONFIGS)): test-%: build-%
@@ -34,9 +38,10 @@ $(addprefix test-,$(TEST_CONFIGS)): test-%: build-%
 
 build: deps build-gcc
 
-run: deps build-gcc
-	@if [ -x $(BUILD)/gcc/ui/manevr ]; then $(BUILD)/gcc/ui/manevr; \
-	else echo "manevr: the window is not built yet"; fi
+# The program alone, without tests or benchmarks, so that running it needs
+# only the build tools and Qt.
+run: deps-run build-app
+	$(BUILD)/app/ui/manevr
 
 test: deps
 	@set -e; for c in $(TEST_CONFIGS); do \

@@ -3,21 +3,32 @@
 # that are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(
+# What `make run` needs; `make test` needs the rest as well.
+run_packages=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev make
+  cmake ninja-build g++ make
+  # window
+  qt6-base-dev qt6-qpa-plugins fonts-liberation
+)
+test_packages=(
+  # sanitizers and libFuzzer
+  clang libclang-rt-14-dev
   # core tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # cross build of the core for 64-bit Arm, its tests run under user-mode QEMU
   g++-aarch64-linux-gnu qemu-user
-  # window
-  qt6-base-dev qt6-qpa-plugins fonts-liberation
   # window tests: virtual display, accessibility bus, Russian locale, screenshots
   xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi locales x11-utils imagemagick
   xdotool python3-xlib
   # installed menu entry: its validator
   desktop-file-utils
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -41,7 +52,7 @@ if ((${#missing[@]})); then
 fi
 
 # The window tests run once under a Russian locale.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+if [[ "${1:-test}" == test ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   if [[ $(id -u) -eq 0 ]]; then as_root=(); else as_root=(sudo); fi
   echo "manevr: generating the ru_RU.UTF-8 locale"
   "${as_root[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
