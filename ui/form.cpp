@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <algorithm>
 #include <exception>
@@ -17,6 +18,14 @@ QFont FormFont() {
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
   return font;
+}
+
+// A form is a window to a screen reader, which announces it by its caption,
+// not the scrolling pane it is made of.
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  auto* form = dynamic_cast<TForm*>(object);
+  if (form == nullptr) return nullptr;
+  return new QAccessibleWidget(form, QAccessible::Window);
 }
 
 }  // namespace
@@ -53,6 +62,8 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 TForm::TForm(const TFormLayout& layout) : client_(new QWidget) {
+  static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
+  (void)accessibleAsWindow;
   setWindowTitle(QString::fromUtf8(layout.Caption));
   setFont(FormFont());
   setFrameShape(QFrame::NoFrame);

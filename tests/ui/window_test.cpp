@@ -144,6 +144,11 @@ TEST_F(MainWindow, EveryControlStandsAtItsPlaceWithItsTextAndSpokenName) {
     EXPECT_EQ(spoken->role(), RoleOf(expected.kind));
     EXPECT_EQ(spoken->text(QAccessible::Name), expected.spoken ? QString::fromUtf8(expected.spoken) : TextOf(control));
   }
+  // The window itself is announced as a window, by its caption.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Ведрикс  !!!!!!!!");
   EXPECT_EQ(form.findChildren<QWidget*>(QRegularExpression("^(Label|Edit|RadioButton|Button)\\d+$")).size(), 50);
 }
 
