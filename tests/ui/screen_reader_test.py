@@ -18,6 +18,7 @@ FILE keeps a picture of the screen with the computed window.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -112,6 +113,10 @@ class Session:
 
     def __init__(self, program, locale, arguments):
         self.children = []
+        # The bus sockets and the toolkit's runtime files, apart from those
+        # of any other session on this machine.
+        self.runtime_dir = tempfile.mkdtemp(prefix="manevr-runtime-")
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime_dir
         self.xvfb = self._start_xvfb()
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
@@ -155,6 +160,7 @@ class Session:
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     # The program's top-level X windows that are on screen, by title.
     def viewable_windows(self):
