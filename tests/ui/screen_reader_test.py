@@ -268,6 +268,12 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(text_of(self.fields["Edit1"]), "100")
         # What the menu entry's StartupWMClass names.
         self.assertEqual(windows[CAPTION].get_wm_class(), ("manevr", "manevr"))
+        # The compiled-in icon, for the taskbar: width, height, then the pixels.
+        icon = windows[CAPTION].get_full_property(self.session.x.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        self.assertIsNotNone(icon)
+        width, height = icon.value[0], icon.value[1]
+        self.assertEqual((width, height), (64, 64))
+        self.assertGreater(len(set(icon.value[2:2 + width * height])), 8)  # a picture, not a blank
 
     def test_2_computes_reports_a_failure_and_goes_on(self):
         if self.locale:
