@@ -36,6 +36,18 @@ std::uintptr_t OffsetInModule(const void* address) {
   return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module.dli_fbase);
 }
 
+// The box stands over the active window, so on that window's monitor. When
+// none of the application's windows is active (a screen reader pressed the
+// button, or no window manager hands out activation) it stands over the
+// first window on screen, the main window, rather than anywhere.
+QWidget* BoxOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && !window->isMinimized() && window->windowType() == Qt::Window) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void DeriveApplicationTitle() {
@@ -45,8 +57,7 @@ void DeriveApplicationTitle() {
 void ShowFailure(const Exception& failure) {
   CancelMouseModes();
   const QPointer<QWidget> focus = QApplication::focusWidget();
-  // Shown over the active window, so on that window's monitor.
-  ShowStopBox(QCoreApplication::applicationName(), FailureBoxText(failure.Message()), QApplication::activeWindow());
+  ShowStopBox(QCoreApplication::applicationName(), FailureBoxText(failure.Message()), BoxOwner());
   if (focus) {
     focus->activateWindow();
     focus->setFocus(Qt::OtherFocusReason);

@@ -290,6 +290,15 @@ class ScreenReader(unittest.TestCase):
         do_action(self.button, "Press")
         box = wait_for("the error box", lambda: self.open_boxes())[0]
         self.assertEqual(box.name, "manevr")  # the title made of the file name
+        # Over the program's window, although the press came from the bus and
+        # no window manager made that window active.
+        window = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        over = wait_for("the box to be placed", lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        off_centre = (abs(2 * over.x + over.width - 2 * window.x - window.width) // 2,
+                      abs(2 * over.y + over.height - 2 * window.y - window.height) // 2)
+        self.assertTrue(off_centre[0] <= window.width // 4 and off_centre[1] <= window.height // 4,
+                        f"box at {over.x},{over.y} {over.width}x{over.height}, window at {window.x},{window.y} "
+                        f"{window.width}x{window.height}")
         texts = [a.name for a in descendants(box) if a.getRole() == pyatspi.ROLE_LABEL]
         self.assertIn("'abc' is not a valid floating point value.", texts)
         do_action(self.find_descendant(box, pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")

@@ -319,6 +319,18 @@ TEST_F(MainWindow, FocusReturnsToTheButtonAfterTheBox) {
   EXPECT_EQ(QApplication::focusWidget(), form.Button1);
 }
 
+// A screen reader presses the button without activating the window, and
+// without a window manager nothing activates it: the box still stands over it.
+TEST_F(MainWindow, WithNoWindowActiveTheBoxStandsOverTheMainWindow) {
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  form.Edit1->setText("abc");
+  TBoxWatcher boxes;
+  form.Button1->click();
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].owner, &form);
+}
+
 TEST_F(MainWindow, ResizingNeitherMovesNorStretchesAndASmallWindowScrolls) {
   const QRect edit18 = form.Edit18->geometry();
   const QRect button1 = form.Button1->geometry();
