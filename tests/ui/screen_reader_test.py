@@ -318,11 +318,11 @@ class ScreenReader(unittest.TestCase):
 
         # Typed on the keyboard into the focused field, as a user types.
         window = self.session.viewable_windows()[CAPTION]
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True, timeout=WAIT_SECONDS)
         self.fields["Edit1"].queryComponent().grabFocus()
         wait_for("Edit1 to have the focus", lambda: self.fields["Edit1"].getState().contains(pyatspi.STATE_FOCUSED))
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", "100,5"], check=True)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"], check=True, timeout=WAIT_SECONDS)
+        subprocess.run(["xdotool", "type", "--delay", "20", "100,5"], check=True, timeout=WAIT_SECONDS)
         wait_for("Edit1 to hold the typed text", lambda: text_of(self.fields["Edit1"]) == "100,5")
 
         self.press_and_wait("Edit12", "")
