@@ -283,7 +283,7 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(shown, INITIAL_RESULTS)
         if self.screenshot:
             subprocess.run(["import", "-window", "root", "-crop", "720x500+40+80", "+repage", self.screenshot],
-                           check=True)
+                           check=True, timeout=WAIT_SECONDS)
 
         self.type_into("Edit1", "abc")
         self.type_into("Edit18", "")
