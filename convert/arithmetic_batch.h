@@ -38,7 +38,7 @@ using x87::ToExtended;
 
 // Starts a run: clears the flags when a failure condition is pending from
 // earlier code (the other flags do no harm).
-inline void Begin() { x87::ClearIfPending(kFailureConditions); }
+inline void Begin() { x87::ClearIfPending<kFailureConditions>(); }
 
 // Ends a run once its results are complete: the conditions that its steps
 // raised. Nothing is cleared.

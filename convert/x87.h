@@ -60,7 +60,8 @@ inline void Initialize(std::uint16_t controlWord) {
 
 // Clears the flags only when one of `conditions` is pending: clearing costs
 // more than most arithmetic, and other pending flags do a run no harm.
-inline void ClearIfPending(std::uint16_t conditions) {
+template <std::uint16_t kConditions>
+inline void ClearIfPending() {
   asm volatile(
       "fnstsw %%ax\n\t"
       "test %0, %%al\n\t"
@@ -68,7 +69,7 @@ inline void ClearIfPending(std::uint16_t conditions) {
       "fnclex\n"
       "1:"
       :
-      : "i"(conditions)
+      : "i"(kConditions)
       : "ax", "cc", "memory");
 }
 
