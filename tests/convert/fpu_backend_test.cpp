@@ -6,16 +6,10 @@
 
 #include <cstring>
 
-#include "convert/fpu.h"
-#ifdef MANEVR_FPU_UNDER_TEST
-#include "convert/fpu_soft.h"
-#else
-#define MANEVR_FPU_UNDER_TEST fpu
-#endif
+#include "support/backend_under_test.h"
 
 namespace {
 
-namespace backend = MANEVR_FPU_UNDER_TEST;
 using fpu::Flags;
 using fpu::kDenormal;
 using fpu::kInexact;

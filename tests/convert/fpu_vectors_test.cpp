@@ -24,16 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/fpu.h"
-#ifdef MANEVR_FPU_UNDER_TEST
-#include "convert/fpu_soft.h"
-#else
-#define MANEVR_FPU_UNDER_TEST fpu
-#endif
+#include "support/backend_under_test.h"
 
 namespace {
 
-namespace backend = MANEVR_FPU_UNDER_TEST;
 using fpu::Flags;
 
 constexpr std::uint16_t kVectorMode = 0x037F;  // all masked, nearest even, 64 bits
