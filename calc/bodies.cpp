@@ -19,30 +19,30 @@ TBodyTable BodyTable = {{
 TCurrentBody CurrentBody;
 
 namespace {
+
 constexpr Extended kThousand = fpu::ExactInteger(1000);
-constexpr arith::batch::Value kThousandValue = arith::batch::FromExtended(kThousand);
+
+template <class A>
+double DerivedMu(const TBody& body) {
+  auto value = A::Widen(body.MuKm3);
+  for (int i = 0; i < 3; ++i) value = A::Mul(value, A::Constant(kThousand));
+  return A::Store(value);
 }
 
+}  // namespace
+
 void DeriveMu() {
-  namespace batch = arith::batch;
-  // One batch for the whole table, checked at its end; the checked steps
-  // run only if it raised a failure (a table edited to absurd values).
-  batch::Begin();
+  // One batch for the whole table. Only a table edited to absurd values
+  // could fail; the checked steps then derive body by body, so that the
+  // bodies before the failing one keep their new values.
+  arith::batch::Begin();
   std::array<double, kBodyCount> mu;
-  for (std::size_t id = 0; id < kBodyCount; ++id) {
-    batch::Value value = batch::Widen(BodyTable[id].MuKm3);
-    for (int i = 0; i < 3; ++i) value = batch::Mul(value, kThousandValue);
-    mu[id] = batch::Store(value);
-  }
-  if (!batch::Failed(mu)) {
+  for (std::size_t id = 0; id < kBodyCount; ++id) mu[id] = DerivedMu<arith::BatchSteps>(BodyTable[id]);
+  if (!arith::batch::Failed(mu)) {
     for (std::size_t id = 0; id < kBodyCount; ++id) BodyTable[id].Mu = mu[id];
     return;
   }
-  for (TBody& body : BodyTable) {
-    Extended value = arith::Widen(body.MuKm3);
-    for (int i = 0; i < 3; ++i) value = arith::Mul(value, kThousand);
-    body.Mu = arith::Store(value);
-  }
+  for (TBody& body : BodyTable) body.Mu = DerivedMu<arith::CheckedSteps>(body);
 }
 
 const TCurrentBody& SelectBody(const TBodyChecks& isChecked) {
@@ -55,21 +55,13 @@ const TCurrentBody& SelectBody(const TBodyChecks& isChecked) {
 }
 
 Extended RadiusKm() {
-  namespace batch = arith::batch;
-  batch::Begin();
-  const Extended km = batch::ToExtended(batch::Div(batch::Widen(CurrentBody.Radius), kThousandValue));
-  if (!batch::Failed(km)) return km;
-  return arith::Div(arith::Widen(CurrentBody.Radius), kThousand);
+  return arith::Batched([](auto A) { return A.Result(A.Div(A.Widen(CurrentBody.Radius), A.Constant(kThousand))); });
 }
 
 Extended MuKm3Shown() {
-  namespace batch = arith::batch;
-  batch::Begin();
-  batch::Value fast = batch::Widen(CurrentBody.Mu);
-  for (int i = 0; i < 3; ++i) fast = batch::Div(fast, kThousandValue);
-  const Extended km3 = batch::ToExtended(fast);
-  if (!batch::Failed(km3)) return km3;
-  Extended value = arith::Widen(CurrentBody.Mu);
-  for (int i = 0; i < 3; ++i) value = arith::Div(value, kThousand);
-  return value;
+  return arith::Batched([](auto A) {
+    auto value = A.Widen(CurrentBody.Mu);
+    for (int i = 0; i < 3; ++i) value = A.Div(value, A.Constant(kThousand));
+    return A.Result(value);
+  });
 }

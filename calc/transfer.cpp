@@ -16,45 +16,6 @@ constexpr Extended k180 = ExactInteger(180);
 constexpr Extended k1000 = ExactInteger(1000);
 constexpr Extended k10000 = ExactInteger(10000);
 
-// The arithmetic that the computation runs on: checked step by step, or as
-// one batch whose flags are looked at once (convert/arithmetic_batch.h). Both run
-// the same instructions in the same order.
-struct CheckedSteps {
-  using Value = Extended;
-  static constexpr Value Constant(Extended e) { return e; }
-  static Extended Result(Value v) { return v; }
-  static Value Widen(double v) { return arith::Widen(v); }
-  static Value Widen(std::int64_t v) { return arith::Widen(v); }
-  static double Store(Value v) { return arith::Store(v); }
-  static Value Add(Value a, Value b) { return arith::Add(a, b); }
-  static Value Sub(Value a, Value b) { return arith::Sub(a, b); }
-  static Value Mul(Value a, Value b) { return arith::Mul(a, b); }
-  static Value Div(Value a, Value b) { return arith::Div(a, b); }
-  static Value Sqrt(Value a) { return arith::Sqrt(a); }
-  static Value Sine(Value a) { return arith::Sine(a); }
-  static Value Exp(Value a) { return arith::Exp(a); }
-  static Value Abs(Value a) { return arith::Abs(a); }
-  static Value Negate(Value a) { return arith::Negate(a); }
-};
-
-struct BatchSteps {
-  using Value = arith::batch::Value;
-  static constexpr Value Constant(Extended e) { return arith::batch::FromExtended(e); }
-  static Extended Result(Value v) { return arith::batch::ToExtended(v); }
-  static Value Widen(double v) { return arith::batch::Widen(v); }
-  static Value Widen(std::int64_t v) { return arith::batch::Widen(v); }
-  static double Store(Value v) { return arith::batch::Store(v); }
-  static Value Add(Value a, Value b) { return arith::batch::Add(a, b); }
-  static Value Sub(Value a, Value b) { return arith::batch::Sub(a, b); }
-  static Value Mul(Value a, Value b) { return arith::batch::Mul(a, b); }
-  static Value Div(Value a, Value b) { return arith::batch::Div(a, b); }
-  static Value Sqrt(Value a) { return arith::batch::Sqrt(a); }
-  static Value Sine(Value a) { return arith::batch::Sine(a); }
-  static Value Exp(Value a) { return arith::batch::Exp(a); }
-  static Value Abs(Value a) { return arith::batch::Abs(a); }
-  static Value Negate(Value a) { return arith::batch::Negate(a); }
-};
-
 template <class A>
 TTransferResult Transfer(const TTransferInput& in) {
   using V = typename A::Value;
@@ -113,11 +74,7 @@ TTransferResult Transfer(const TTransferInput& in) {
 }  // namespace
 
 TTransferResult ComputeTransfer(const TTransferInput& in) {
-  arith::batch::Begin();
-  const TTransferResult result = Transfer<BatchSteps>(in);
-  if (!arith::batch::Failed(result)) return result;
-  // Some step failed: the checked steps say which one.
-  return Transfer<CheckedSteps>(in);
+  return arith::Batched([&](auto steps) { return Transfer<decltype(steps)>(in); });
 }
 
-TTransferResult ComputeTransferStepwise(const TTransferInput& in) { return Transfer<CheckedSteps>(in); }
+TTransferResult ComputeTransferStepwise(const TTransferInput& in) { return Transfer<arith::CheckedSteps>(in); }

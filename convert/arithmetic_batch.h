@@ -155,3 +155,60 @@ inline Value Exp(Value x) {
 }
 
 }  // namespace arith::batch
+
+namespace arith {
+
+// The two ways to run a computation written once over a step set A: checked
+// step by step (throwing at the first failing step), or batched.
+struct CheckedSteps {
+  using Value = Extended;
+  static constexpr Value Constant(Extended e) { return e; }
+  static Extended Result(Value v) { return v; }
+  static Value Widen(double v) { return arith::Widen(v); }
+  static Value Widen(std::int64_t v) { return arith::Widen(v); }
+  static double Store(Value v) { return arith::Store(v); }
+  static std::int64_t ToInt64(Value v) { return arith::ToInt64(v); }
+  static Value Add(Value a, Value b) { return arith::Add(a, b); }
+  static Value Sub(Value a, Value b) { return arith::Sub(a, b); }
+  static Value Mul(Value a, Value b) { return arith::Mul(a, b); }
+  static Value Div(Value a, Value b) { return arith::Div(a, b); }
+  static Value Sqrt(Value a) { return arith::Sqrt(a); }
+  static Value Sine(Value a) { return arith::Sine(a); }
+  static Value Exp(Value a) { return arith::Exp(a); }
+  static Value Abs(Value a) { return arith::Abs(a); }
+  static Value Negate(Value a) { return arith::Negate(a); }
+};
+
+struct BatchSteps {
+  using Value = batch::Value;
+  static constexpr Value Constant(Extended e) { return batch::FromExtended(e); }
+  static Extended Result(Value v) { return batch::ToExtended(v); }
+  static Value Widen(double v) { return batch::Widen(v); }
+  static Value Widen(std::int64_t v) { return batch::Widen(v); }
+  static double Store(Value v) { return batch::Store(v); }
+  static std::int64_t ToInt64(Value v) { return batch::ToInt64(v); }
+  static Value Add(Value a, Value b) { return batch::Add(a, b); }
+  static Value Sub(Value a, Value b) { return batch::Sub(a, b); }
+  static Value Mul(Value a, Value b) { return batch::Mul(a, b); }
+  static Value Div(Value a, Value b) { return batch::Div(a, b); }
+  static Value Sqrt(Value a) { return batch::Sqrt(a); }
+  static Value Sine(Value a) { return batch::Sine(a); }
+  static Value Exp(Value a) { return batch::Exp(a); }
+  static Value Abs(Value a) { return batch::Abs(a); }
+  static Value Negate(Value a) { return batch::Negate(a); }
+};
+
+// Runs compute(BatchSteps{}) and, only if a failure condition came up,
+// compute(CheckedSteps{}), which throws at the failing step. compute must
+// change nothing before it returns.
+//
+//   const Extended km = Batched([](auto A) { return A.Result(A.Div(...)); });
+template <class Compute>
+auto Batched(Compute compute) {
+  batch::Begin();
+  const auto result = compute(BatchSteps{});
+  if (!batch::Failed(result)) return result;
+  return compute(CheckedSteps{});
+}
+
+}  // namespace arith

@@ -97,7 +97,6 @@ constexpr arith::batch::Value kInfinityValue = arith::batch::FromExtended(kInfin
 
 constexpr arith::batch::Value kTen = arith::batch::FromExtended(fpu::ExactInteger(10));
 constexpr Extended k10000 = fpu::ExactInteger(10000);
-constexpr arith::batch::Value k10000Value = arith::batch::FromExtended(k10000);
 
 // Everything masked, round to nearest, 64-bit significand.
 constexpr std::uint16_t kParseMode = 0x133F;
@@ -254,8 +253,5 @@ std::string FormatFixed4(TFixed4 value) {
 }
 
 TFixed4 ToFixed4(Extended value) {
-  arith::batch::Begin();
-  const TFixed4 count = arith::batch::ToInt64(arith::batch::Mul(arith::batch::FromExtended(value), k10000Value));
-  if (!arith::batch::Failed(count)) return count;
-  return arith::ToInt64(arith::Mul(value, k10000));  // throws at the failing step
+  return arith::Batched([&](auto A) { return A.ToInt64(A.Mul(A.Constant(value), A.Constant(k10000))); });
 }
