@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 // The order in which SelectBody asks the buttons.
 enum TBodyId {

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "convert/fixed4.h"
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 inline constexpr double Pi6 = 3.141593;
 inline constexpr Extended Pi7{0xC90FDA6896C24EC5ull, 0x4000};

@@ -17,7 +17,7 @@
 #include <exception>
 #include <string>
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 // The failure family. Every failure carries one message text and can name
 // its own kind (ClassName), which the last-resort error box shows.

@@ -24,11 +24,11 @@
 #include <cstdint>
 
 #include "convert/arithmetic.h"
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 #if defined(MANEVR_FPU_X87)
 
-#include "convert/x87.h"
+#include "convert/fpu/x87.h"
 
 namespace arith::batch {
 

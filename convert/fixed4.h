@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 using TFixed4 = std::int64_t;
 

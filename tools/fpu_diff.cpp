@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/fpu.h"
-#include "convert/fpu_soft.h"
+#include "convert/fpu/fpu.h"
+#include "convert/fpu/fpu_soft.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include <cstring>
 #include <utility>
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 #ifndef MANEVR_FPU_NAMESPACE
 #define MANEVR_FPU_NAMESPACE fpu

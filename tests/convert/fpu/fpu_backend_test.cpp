@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "support/backend_under_test.h"
+#include "backend_under_test.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <cstring>
 #include <limits>
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 namespace x87 {
 

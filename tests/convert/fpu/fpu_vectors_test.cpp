@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "support/backend_under_test.h"
+#include "backend_under_test.h"
 
 namespace {
 

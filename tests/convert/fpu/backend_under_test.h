@@ -3,9 +3,9 @@
 // (MANEVR_FPU_UNDER_TEST=fpu_soft).
 #pragma once
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 #ifdef MANEVR_FPU_UNDER_TEST
-#include "convert/fpu_soft.h"
+#include "convert/fpu/fpu_soft.h"
 #else
 #define MANEVR_FPU_UNDER_TEST fpu
 #endif

@@ -5,7 +5,7 @@
 // fpu.h, with its own emulated control word and status.
 #pragma once
 
-#include "convert/fpu.h"
+#include "convert/fpu/fpu.h"
 
 namespace fpu_soft {
 
