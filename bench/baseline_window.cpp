@@ -1,6 +1,6 @@
 // The yardstick for the program's start-up: a bare Qt Widgets window with the
 // same fifty controls at the same places, in the same font, and no logic at
-// all. bench/startup.sh starts it side by side with build/gcc/ui/manevr.
+// all. bench/startup.py starts it side by side with build/gcc/ui/manevr.
 //
 // It takes no arguments and exits with 0 when its window is closed.
 #include <QApplication>

@@ -16,39 +16,13 @@
 #include "calc/transfer.h"
 #include "convert/arithmetic.h"
 #include "convert/fixed4.h"
+#include "support/initial_earth.h"
+#include "support/plain_fields.h"
 #include "ui/calculate.h"
 
 namespace {
 
 using enum TField;
-
-// The window's field model over plain strings, as the window starts.
-class PlainFields : public TCalcFields {
- public:
-  PlainFields() {
-    Set(Edit1, "100");
-    Set(Edit2, "200");
-    Set(Edit13, "52");
-    Set(Edit14, "52");
-    Set(Edit17, "3300");
-    Check(biEarth);
-  }
-  std::string ReadField(TField field) const override { return texts_[Index(field)]; }
-  void WriteField(TField field, const std::string& text) override { texts_[Index(field)] = text; }
-  bool isChecked(TBodyId body) const override { return checked_[body]; }
-
-  const std::string& Text(TField field) const { return texts_[Index(field)]; }
-  void Set(TField field, std::string text) { texts_[Index(field)] = std::move(text); }
-  void Check(TBodyId body) {
-    checked_ = {};
-    checked_[body] = true;
-  }
-
- private:
-  static std::size_t Index(TField field) { return static_cast<std::size_t>(field) - 1; }
-  std::array<std::string, kFieldCount> texts_;
-  TBodyChecks checked_{};
-};
 
 // Earth, 100 km to 200 km, 52 degrees both, 3300 m/s: the window's start.
 TTransferInput InitialInput() {
@@ -62,7 +36,7 @@ bool Shows(Extended value, std::string_view expected) { return FormatFixed4(ToFi
 
 void BM_ComputeTransfer(benchmark::State& state) {
   const TTransferInput input = InitialInput();
-  if (!Shows(arith::Widen(ComputeTransfer(input).TransferTime), "2620.4405")) {
+  if (!Shows(arith::Widen(ComputeTransfer(input).TransferTime), initial_earth::TransferTime)) {
     state.SkipWithError("ComputeTransfer gives a wrong transfer time");
     return;
   }

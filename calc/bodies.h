@@ -7,8 +7,11 @@
 // with several checked, the last in TBodyId order wins, with none checked
 // CurrentBody keeps what it had (0 and 0 at start).
 //
-//   DeriveMu(); SelectBody(OnlyChecked(biMoon));
-//   CurrentBody.Mu == 4903920000000.0; RadiusKm() is exactly 1737.4 in extended.
+//   TBodyChecks checks{};
+//   checks[biMoon] = true;
+//   DeriveMu();
+//   SelectBody(checks);   // CurrentBody.Mu == 4903920000000.0
+//   RadiusKm();           // 1737.4 rounded to extended, shown "1737.4"
 #pragma once
 
 #include <array>
@@ -51,7 +54,9 @@ extern TCurrentBody CurrentBody;
 // Whether each body's button is checked, indexed by TBodyId.
 using TBodyChecks = std::array<bool, kBodyCount>;
 
-// Sets every Mu of BodyTable from its MuKm3. Cannot fail.
+// Sets every Mu of BodyTable from its MuKm3. With the table as shipped it
+// cannot fail; a MuKm3 edited beyond the double range fails with EOverflow
+// at that body, after the bodies before it have their new Mu.
 void DeriveMu();
 const TCurrentBody& SelectBody(const TBodyChecks& isChecked);
 // CurrentBody.Radius / 1000, kept in extended.

@@ -13,6 +13,8 @@
 //       // throws EZeroDivide("Floating point division by zero")
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -32,24 +34,33 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-#define MANEVR_FAILURE_KIND(NAME, BASE, MESSAGE)                          \
-  class NAME : public BASE {                                              \
-   public:                                                                \
-    NAME() : BASE(MESSAGE) {}                                             \
-    const char* ClassName() const noexcept override { return #NAME; }     \
-                                                                          \
-   protected:                                                             \
-    explicit NAME(std::string message) : BASE(std::move(message)) {}      \
-  };
+// A text fixed at compile time, so that a kind's name and message can be
+// template arguments.
+template <std::size_t N>
+struct TFixedText {
+  constexpr TFixedText(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N];
+};
+
+// A failure kind under Base with its fixed message; kinds under it pass
+// their own message up.
+template <class Base, TFixedText kName, TFixedText kMessage>
+class TFailureKind : public Base {
+ public:
+  TFailureKind() : Base(std::string(kMessage.chars)) {}
+  const char* ClassName() const noexcept override { return kName.chars; }
+
+ protected:
+  explicit TFailureKind(std::string message) : Base(std::move(message)) {}
+};
 
 // Failures that the processor reports.
-MANEVR_FAILURE_KIND(EExternal, Exception, "External exception")
-MANEVR_FAILURE_KIND(EMathError, EExternal, "Floating point error")
-MANEVR_FAILURE_KIND(EInvalidOp, EMathError, "Invalid floating point operation")
-MANEVR_FAILURE_KIND(EZeroDivide, EMathError, "Floating point division by zero")
-MANEVR_FAILURE_KIND(EOverflow, EMathError, "Floating point overflow")
-MANEVR_FAILURE_KIND(EUnderflow, EMathError, "Floating point underflow")
-#undef MANEVR_FAILURE_KIND
+using EExternal = TFailureKind<Exception, "EExternal", "External exception">;
+using EMathError = TFailureKind<EExternal, "EMathError", "Floating point error">;
+using EInvalidOp = TFailureKind<EMathError, "EInvalidOp", "Invalid floating point operation">;
+using EZeroDivide = TFailureKind<EMathError, "EZeroDivide", "Floating point division by zero">;
+using EOverflow = TFailureKind<EMathError, "EOverflow", "Floating point overflow">;
+using EUnderflow = TFailureKind<EMathError, "EUnderflow", "Floating point underflow">;
 
 // A text that is not a number; the message quotes the text whole.
 class EConvertError : public Exception {
@@ -83,23 +94,29 @@ namespace arith {
 inline Extended Widen(double value) { return fpu::FromDouble(value); }
 inline Extended Widen(std::int64_t value) { return fpu::FromInt64(value); }
 
-#define MANEVR_CHECKED(CALL) \
-  fpu::Flags flags;          \
-  auto result = CALL;        \
-  RaiseIfFailed(flags);      \
+// Runs one operation of fpu.h and raises the failure that its own flags
+// call for: Checked<fpu::Div>(a, b) is fpu::Div(a, b, flags), checked.
+template <auto Operation, class... Operands>
+auto Checked(Operands... operands) {
+  fpu::Flags flags;
+  const auto result = Operation(operands..., flags);
+  RaiseIfFailed(flags);
   return result;
+}
 
-inline Extended Add(Extended a, Extended b) { MANEVR_CHECKED(fpu::Add(a, b, flags)) }
-inline Extended Sub(Extended a, Extended b) { MANEVR_CHECKED(fpu::Sub(a, b, flags)) }
-inline Extended Mul(Extended a, Extended b) { MANEVR_CHECKED(fpu::Mul(a, b, flags)) }
-inline Extended Div(Extended a, Extended b) { MANEVR_CHECKED(fpu::Div(a, b, flags)) }
-inline Extended Sqrt(Extended a) { MANEVR_CHECKED(fpu::Sqrt(a, flags)) }
-inline Extended Sine(Extended a) { MANEVR_CHECKED(fpu::Sine(a, flags)) }
+inline Extended Add(Extended a, Extended b) { return Checked<fpu::Add>(a, b); }
+inline Extended Sub(Extended a, Extended b) { return Checked<fpu::Sub>(a, b); }
+inline Extended Mul(Extended a, Extended b) { return Checked<fpu::Mul>(a, b); }
+inline Extended Div(Extended a, Extended b) { return Checked<fpu::Div>(a, b); }
+inline Extended Sqrt(Extended a) { return Checked<fpu::Sqrt>(a); }
+inline Extended Sine(Extended a) { return Checked<fpu::Sine>(a); }
+inline Extended RoundToInt(Extended a) { return Checked<fpu::RoundToInt>(a); }
+inline Extended Exp2Minus1(Extended a) { return Checked<fpu::Exp2Minus1>(a); }
+inline Extended Scale(Extended a, Extended n) { return Checked<fpu::Scale>(a, n); }
 // Rounds to double; a value beyond the double range is an overflow.
-inline double Store(Extended a) { MANEVR_CHECKED(fpu::ToDouble(a, flags)) }
+inline double Store(Extended a) { return Checked<fpu::ToDouble>(a); }
 // Rounds to a 64-bit integer; out of range is an invalid operation.
-inline std::int64_t ToInt64(Extended a) { MANEVR_CHECKED(fpu::ToInt64(a, flags)) }
-#undef MANEVR_CHECKED
+inline std::int64_t ToInt64(Extended a) { return Checked<fpu::ToInt64>(a); }
 
 using fpu::Abs;
 using fpu::Negate;
@@ -107,9 +124,46 @@ using fpu::Negate;
 // log2(e) rounded to the nearest extended value.
 inline constexpr Extended kLog2E{0xB8AA3B295C17F0BCull, 0x3FFF};
 
-// e^x: y = x * log2(e), n = round(y), 2^(y - n) - 1 + 1, scaled by 2^n.
-// Fails with overflow when the result leaves the extended range; results
-// below the normal range become denormals or zero.
-Extended Exp(Extended x);
+// e^x over a step set S (CheckedSteps below, or the batched steps of
+// arithmetic_batch.h): y = x * log2(e), n = round(y), f = y - n (exact,
+// |f| <= 1/2), then (2^f - 1) + 1 scaled by 2^n. Overflows when the result
+// leaves the extended range; results below the normal range become
+// denormals or zero.
+template <class S>
+typename S::Value ExpOver(typename S::Value x) {
+  const auto y = S::Mul(x, S::Constant(kLog2E));
+  const auto n = S::RoundToInt(y);
+  const auto f = S::Sub(y, n);
+  const auto g = S::Exp2Minus1(f);
+  const auto h = S::Add(g, S::Constant(fpu::ExactInteger(1)));
+  return S::Scale(h, n);
+}
+
+// The checked operations as a step set, for computations written once over
+// their steps (see arith::Batched in arithmetic_batch.h).
+struct CheckedSteps {
+  using Value = Extended;
+  static constexpr Value Constant(Extended e) { return e; }
+  static Extended Result(Value v) { return v; }
+  static Value Widen(double v) { return arith::Widen(v); }
+  static Value Widen(std::int64_t v) { return arith::Widen(v); }
+  static double Store(Value v) { return arith::Store(v); }
+  static std::int64_t ToInt64(Value v) { return arith::ToInt64(v); }
+  static Value Add(Value a, Value b) { return arith::Add(a, b); }
+  static Value Sub(Value a, Value b) { return arith::Sub(a, b); }
+  static Value Mul(Value a, Value b) { return arith::Mul(a, b); }
+  static Value Div(Value a, Value b) { return arith::Div(a, b); }
+  static Value Sqrt(Value a) { return arith::Sqrt(a); }
+  static Value Sine(Value a) { return arith::Sine(a); }
+  static Value RoundToInt(Value a) { return arith::RoundToInt(a); }
+  static Value Exp2Minus1(Value a) { return arith::Exp2Minus1(a); }
+  static Value Scale(Value a, Value n) { return arith::Scale(a, n); }
+  static Value Exp(Value a) { return ExpOver<CheckedSteps>(a); }
+  static Value Abs(Value a) { return arith::Abs(a); }
+  static Value Negate(Value a) { return arith::Negate(a); }
+};
+
+//   arith::Exp(fpu::ExactInteger(0)) == fpu::ExactInteger(1)
+inline Extended Exp(Extended x) { return ExpOver<CheckedSteps>(x); }
 
 }  // namespace arith

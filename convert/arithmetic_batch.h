@@ -87,46 +87,26 @@ inline fpu::Flags Conditions(const Results&) {
 inline Value Widen(double v) { return fpu::FromDouble(v); }
 inline Value Widen(std::int64_t v) { return fpu::FromInt64(v); }
 
-inline double Store(Value v) {
+// Runs one operation of fpu.h and adds its flags to those of the run.
+template <auto Operation, class... Operands>
+inline auto Gathered(Operands... operands) {
   fpu::Flags flags;
-  const double r = fpu::ToDouble(v, flags);
+  const auto result = Operation(operands..., flags);
   detail::raised |= flags;
-  return r;
+  return result;
 }
 
-inline std::int64_t ToInt64(Value v) {
-  fpu::Flags flags;
-  const std::int64_t r = fpu::ToInt64(v, flags);
-  detail::raised |= flags;
-  return r;
-}
-
-#define MANEVR_BATCH_BINARY(NAME)            \
-  inline Value NAME(Value a, Value b) {      \
-    fpu::Flags flags;                        \
-    const Value r = fpu::NAME(a, b, flags);  \
-    detail::raised |= flags;                 \
-    return r;                                \
-  }
-MANEVR_BATCH_BINARY(Add)
-MANEVR_BATCH_BINARY(Sub)
-MANEVR_BATCH_BINARY(Mul)
-MANEVR_BATCH_BINARY(Div)
-MANEVR_BATCH_BINARY(Scale)
-#undef MANEVR_BATCH_BINARY
-
-#define MANEVR_BATCH_UNARY(NAME)          \
-  inline Value NAME(Value a) {           \
-    fpu::Flags flags;                    \
-    const Value r = fpu::NAME(a, flags); \
-    detail::raised |= flags;             \
-    return r;                            \
-  }
-MANEVR_BATCH_UNARY(Sqrt)
-MANEVR_BATCH_UNARY(RoundToInt)
-MANEVR_BATCH_UNARY(Exp2Minus1)
-MANEVR_BATCH_UNARY(Sine)
-#undef MANEVR_BATCH_UNARY
+inline double Store(Value v) { return Gathered<fpu::ToDouble>(v); }
+inline std::int64_t ToInt64(Value v) { return Gathered<fpu::ToInt64>(v); }
+inline Value Add(Value a, Value b) { return Gathered<fpu::Add>(a, b); }
+inline Value Sub(Value a, Value b) { return Gathered<fpu::Sub>(a, b); }
+inline Value Mul(Value a, Value b) { return Gathered<fpu::Mul>(a, b); }
+inline Value Div(Value a, Value b) { return Gathered<fpu::Div>(a, b); }
+inline Value Scale(Value a, Value n) { return Gathered<fpu::Scale>(a, n); }
+inline Value Sqrt(Value a) { return Gathered<fpu::Sqrt>(a); }
+inline Value RoundToInt(Value a) { return Gathered<fpu::RoundToInt>(a); }
+inline Value Exp2Minus1(Value a) { return Gathered<fpu::Exp2Minus1>(a); }
+inline Value Sine(Value a) { return Gathered<fpu::Sine>(a); }
 
 inline Value Abs(Value a) { return fpu::Abs(a); }
 inline Value Negate(Value a) { return fpu::Negate(a); }
@@ -144,41 +124,12 @@ inline bool Failed(const Results& results) {
   return (Conditions(results) & kFailureConditions) != 0;
 }
 
-// As arith::Exp, step for step.
-inline Value Exp(Value x) {
-  const Value y = Mul(x, FromExtended(kLog2E));
-  const Value n = RoundToInt(y);
-  const Value f = Sub(y, n);
-  const Value g = Exp2Minus1(f);
-  const Value h = Add(g, FromExtended(fpu::ExactInteger(1)));
-  return Scale(h, n);
-}
-
 }  // namespace arith::batch
 
 namespace arith {
 
-// The two ways to run a computation written once over a step set A: checked
-// step by step (throwing at the first failing step), or batched.
-struct CheckedSteps {
-  using Value = Extended;
-  static constexpr Value Constant(Extended e) { return e; }
-  static Extended Result(Value v) { return v; }
-  static Value Widen(double v) { return arith::Widen(v); }
-  static Value Widen(std::int64_t v) { return arith::Widen(v); }
-  static double Store(Value v) { return arith::Store(v); }
-  static std::int64_t ToInt64(Value v) { return arith::ToInt64(v); }
-  static Value Add(Value a, Value b) { return arith::Add(a, b); }
-  static Value Sub(Value a, Value b) { return arith::Sub(a, b); }
-  static Value Mul(Value a, Value b) { return arith::Mul(a, b); }
-  static Value Div(Value a, Value b) { return arith::Div(a, b); }
-  static Value Sqrt(Value a) { return arith::Sqrt(a); }
-  static Value Sine(Value a) { return arith::Sine(a); }
-  static Value Exp(Value a) { return arith::Exp(a); }
-  static Value Abs(Value a) { return arith::Abs(a); }
-  static Value Negate(Value a) { return arith::Negate(a); }
-};
-
+// The batched steps as a step set, the counterpart of CheckedSteps
+// (arithmetic.h).
 struct BatchSteps {
   using Value = batch::Value;
   static constexpr Value Constant(Extended e) { return batch::FromExtended(e); }
@@ -193,12 +144,17 @@ struct BatchSteps {
   static Value Div(Value a, Value b) { return batch::Div(a, b); }
   static Value Sqrt(Value a) { return batch::Sqrt(a); }
   static Value Sine(Value a) { return batch::Sine(a); }
-  static Value Exp(Value a) { return batch::Exp(a); }
+  static Value RoundToInt(Value a) { return batch::RoundToInt(a); }
+  static Value Exp2Minus1(Value a) { return batch::Exp2Minus1(a); }
+  static Value Scale(Value a, Value n) { return batch::Scale(a, n); }
+  static Value Exp(Value a) { return ExpOver<BatchSteps>(a); }
   static Value Abs(Value a) { return batch::Abs(a); }
   static Value Negate(Value a) { return batch::Negate(a); }
 };
 
-// Runs compute(BatchSteps{}) and, only if a failure condition came up,
+// The two ways to run a computation written once over a step set A: checked
+// step by step (throwing at the first failing step), or batched.
+// Batched runs compute(BatchSteps{}) and, only if a failure condition came up,
 // compute(CheckedSteps{}), which throws at the failing step. compute must
 // change nothing before it returns.
 //
@@ -212,3 +168,10 @@ auto Batched(Compute compute) {
 }
 
 }  // namespace arith
+
+namespace arith::batch {
+
+// As arith::Exp, step for step.
+inline Value Exp(Value x) { return ExpOver<BatchSteps>(x); }
+
+}  // namespace arith::batch

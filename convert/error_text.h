@@ -5,8 +5,9 @@
 //   ApplicationTitle("/usr/bin/manevr")       -> "manevr" (the first letter keeps its case)
 //   FailureBoxText("Floating point overflow") -> "Floating point overflow."
 //   FailureBoxText("Stop!")                   -> "Stop!"
-//   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not ...")
-//     -> "Exception EConvertError in module manevr at 00000000004012AB.\n'x' is not ....."
+//   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not a valid floating point value")
+//     -> "Exception EConvertError in module manevr at 00000000004012AB.\n"
+//        "'x' is not a valid floating point value."
 #pragma once
 
 #include <cstdint>

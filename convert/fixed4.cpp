@@ -98,14 +98,11 @@ constexpr arith::batch::Value kInfinityValue = arith::batch::FromExtended(kInfin
 constexpr arith::batch::Value kTen = arith::batch::FromExtended(fpu::ExactInteger(10));
 constexpr Extended k10000 = fpu::ExactInteger(10000);
 
-// Everything masked, round to nearest, 64-bit significand.
-constexpr std::uint16_t kParseMode = 0x133F;
-
-// Holds the parse mode for one call; puts the caller's mode back with no
+// Holds the system's arithmetic mode, everything masked, for one call; puts the caller's mode back with no
 // pending flag, on acceptance and refusal alike.
 class ParseModeScope {
  public:
-  ParseModeScope() : callerMode_(fpu::StoreControlWord()) { fpu::LoadControlWord(kParseMode); }
+  ParseModeScope() : callerMode_(fpu::StoreControlWord()) { fpu::LoadControlWord(kMaskedArithmeticMode); }
   ~ParseModeScope() {
     fpu::ClearConditions();
     fpu::LoadControlWord(callerMode_);

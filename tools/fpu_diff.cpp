@@ -173,7 +173,7 @@ Extended ScaleFactor() {
 
 struct Outcome {
   std::uint64_t bits;
-  std::uint16_t exponent;  // 0xFFFF unused for 64-bit results
+  std::uint16_t exponent;  // 0 for 64-bit results, which have none
   Flags flags;
   bool operator==(const Outcome&) const = default;
 };

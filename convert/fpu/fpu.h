@@ -12,8 +12,9 @@
 // Rounding follows the control word in force (see LoadControlWord); the
 // system runs everything in round-to-nearest-even with a 64-bit significand.
 //
-//   Extended two = fpu::FromInt64(2), flags;
-//   Extended r = fpu::Div(fpu::FromInt64(1), two, flags);   // 0.5, flags 0
+//   fpu::Flags flags;
+//   Extended half = fpu::Div(fpu::FromInt64(1), fpu::FromInt64(2), flags);
+//       // Extended{0x8000000000000000, 0x3FFE}, i.e. 0.5; flags 0 (exact)
 #pragma once
 
 #include <cstdint>

@@ -344,21 +344,20 @@ u128 MulHigh(u128 a, u128 b) {
   return a1 * b1 + (mid1 >> 64) + (mid2 >> 64) + carry;
 }
 
-// The top 128 bits of a x b, with the exponent shift and whether bits were
-// cut off: a * b = (top + trace) * 2^shift.
+// The top 128 bits of a x b with the exponent shift: a * b lies in
+// [top, top + 1) * 2^shift.
 struct Product {
   u128 top;
   int shift;
-  bool cut;
 };
 Product MulFull(u128 a, u128 b) {
   const u128 high = MulHigh(a, b);
   const u128 low = a * b;
-  if (high == 0) return {low, 0, false};
+  if (high == 0) return {low, 0};
   const int zeros = LeadingZeros(high);
-  if (zeros == 0) return {high, 128, low != 0};
+  if (zeros == 0) return {high, 128};
   const u128 top = (high << zeros) | (low >> (128 - zeros));
-  return {top, 128 - zeros, (low << zeros) != 0};
+  return {top, 128 - zeros};
 }
 
 // Fixed-point series, values scaled by 2^127 (so 1.0 = 2^127).

@@ -121,6 +121,10 @@ inline std::int64_t ToInt64(Extended value, std::uint16_t& sw) {
   return r;
 }
 
+// The instruction is the asm statement's template, which must be a string
+// literal: no C++ template parameter can carry it, so the steps that differ
+// only in their instruction are made by the macros below.
+//
 // st(0) = a, st(1) = b; OP leaves its result in st(0).
 #define MANEVR_X87_ISOLATED_BINARY(NAME, OP)                    \
   inline Extended NAME(Extended a, Extended b, std::uint16_t& sw) { \
@@ -208,7 +212,8 @@ inline std::int64_t ToInt64(Value v) {
   return r;
 }
 
-// st(0) = a, st(1) = b, as for the isolated steps.
+// st(0) = a, st(1) = b, as for the isolated steps; the macros make the steps
+// that differ only in their instruction, as there.
 #define MANEVR_X87_RUN_BINARY(NAME, OP)          \
   inline Value NAME(Value a, Value b) {          \
     Value r;                                     \

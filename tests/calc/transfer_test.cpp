@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "support/initial_earth.h"
 #include "support/shown.h"
 
 namespace {
@@ -43,8 +44,9 @@ struct ShownCase {
 TEST(TransferTest, ShownResults) {
   const ShownCase cases[] = {
       {"initial inputs", Initial(),
-       {"7848.039", "7788.0929", "30.0301", "29.9152", "59.9453", "2620.4405", "0.7279", "0.0303", "0",
-        "59.9453", "1.8001"}},
+       {initial_earth::V1, initial_earth::V2, initial_earth::DV1, initial_earth::DV2, initial_earth::DVSum,
+        initial_earth::TransferTime, initial_earth::TransferHours, initial_earth::TransferDays,
+        initial_earth::DVPlane, initial_earth::DVTotal, initial_earth::Propellant}},
       {"plane turn to 0 deg uses the smaller speed V2", InitialWith([](auto& in) { in.I2 = 0; }),
        {"7848.039", "7788.0929", "30.0301", "29.9152", "59.9453", "2620.4405", "0.7279", "0.0303",
         "6828.1505", "6888.0958", "87.5979"}},

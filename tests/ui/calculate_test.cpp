@@ -8,67 +8,30 @@
 #include <utility>
 #include <vector>
 
+#include "support/initial_earth.h"
+#include "support/plain_fields.h"
 #include "support/shown.h"
 
 namespace {
 
 using enum TField;
 
-// The eighteen field texts and ten flags over which the command runs,
-// recording every write in order.
-class PlainFields : public TCalcFields {
- public:
-  PlainFields() {
-    texts_[Edit1] = "100";
-    texts_[Edit2] = "200";
-    texts_[Edit13] = "52";
-    texts_[Edit14] = "52";
-    texts_[Edit17] = "3300";
-    checked_[biEarth] = true;
-  }
+using Writes = TFieldWrites;
 
-  std::string ReadField(TField field) const override {
-    reads_.push_back(field);
-    return Text(field);
-  }
-  void WriteField(TField field, const std::string& text) override {
-    writes.emplace_back(field, text);
-    texts_[field] = text;
-  }
-  bool isChecked(TBodyId body) const override { return checked_[body]; }
-
-  std::string Text(TField field) const {
-    const auto it = texts_.find(field);
-    return it == texts_.end() ? "" : it->second;
-  }
-  void Set(TField field, std::string text) { texts_[field] = std::move(text); }
-  void Check(TBodyId body) {
-    checked_ = {};
-    checked_[body] = true;
-  }
-  void CheckNone() { checked_ = {}; }
-  const std::vector<TField>& Reads() const { return reads_; }
-
-  std::vector<std::pair<TField, std::string>> writes;
-
- private:
-  std::map<TField, std::string> texts_;
-  TBodyChecks checked_{};
-  mutable std::vector<TField> reads_;
-};
-
-using Writes = std::vector<std::pair<TField, std::string>>;
-
+// The initial press: the body, then the eleven results in the order of the
+// command.
 const Writes kInitialWrites = {
-    {Edit3, "6371"},     {Edit4, "398560"},   {Edit18, "1.8001"}, {Edit16, "59.9453"}, {Edit15, "0"},
-    {Edit7, "7848.039"}, {Edit8, "7788.0929"}, {Edit9, "59.9453"}, {Edit5, "30.0301"},  {Edit6, "29.9152"},
-    {Edit10, "2620.4405"}, {Edit11, "0.7279"}, {Edit12, "0.0303"},
+    {Edit3, initial_earth::Radius},        {Edit4, initial_earth::Mu},
+    {Edit18, initial_earth::Propellant},   {Edit16, initial_earth::DVTotal},
+    {Edit15, initial_earth::DVPlane},      {Edit7, initial_earth::V1},
+    {Edit8, initial_earth::V2},            {Edit9, initial_earth::DVSum},
+    {Edit5, initial_earth::DV1},           {Edit6, initial_earth::DV2},
+    {Edit10, initial_earth::TransferTime}, {Edit11, initial_earth::TransferHours},
+    {Edit12, initial_earth::TransferDays},
 };
 
 Writes WithSeparator(Writes writes, char separator) {
-  for (auto& [field, text] : writes)
-    for (char& c : text)
-      if (c == '.') c = separator;
+  for (auto& [field, text] : writes) text = initial_earth::WithSeparator(text, separator);
   return writes;
 }
 
@@ -95,13 +58,13 @@ class CalculateTest : public ::testing::Test {
 
   static constexpr std::array kOutputs = {Edit3, Edit4, Edit18, Edit16, Edit15, Edit7, Edit8,
                                           Edit9, Edit5, Edit6,  Edit10, Edit11, Edit12};
-  PlainFields fields;
+  RecordingFields fields;
 };
 
 TEST_F(CalculateTest, InitialTextsOnEarthWriteThirteenFieldsInOrder) {
   for (char separator : {'.', ','}) {
     DecimalPointChar = separator;
-    fields = PlainFields();
+    fields = RecordingFields();
     EXPECT_EQ(Run(), "none");
     EXPECT_EQ(fields.writes, WithSeparator(kInitialWrites, separator)) << separator;
     EXPECT_EQ(fields.Reads(), (std::vector<TField>{Edit13, Edit14, Edit17, Edit1, Edit2}));
@@ -147,7 +110,7 @@ TEST_F(CalculateTest, FailuresLeaveExactlyTheFieldsNotYetWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fields = PlainFields();
+    fields = RecordingFields();
     MarkOutputs("old");
     for (const auto& [field, text] : c.inputs) fields.Set(field, text);
     const auto before = Snapshot();
@@ -194,7 +157,7 @@ TEST_F(CalculateTest, TheBodyOutlivesACommandWithNoButtonChecked) {
 TEST_F(CalculateTest, AfterEveryFailureKindTheNextRunIsLikeAFreshStart) {
   const char* badExhaustVelocities[] = {"0", "-0.001", "-0.1", "abc"};
   for (const char* bad : badExhaustVelocities) {
-    fields = PlainFields();
+    fields = RecordingFields();
     fields.Set(Edit17, bad);
     EXPECT_NE(Run(), "none") << bad;
     fields.Set(Edit17, "3300");

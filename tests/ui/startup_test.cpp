@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "box_watcher.h"
+#include "support/initial_earth.h"
 #include "ui/startup.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Startup, AFailedCommandIsReportedAndTheProgramGoesOn) {
 
     Form1->Edit17->setText("3300");
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    EXPECT_EQ(Form1->Edit18->text(), "1.8001");
+    EXPECT_EQ(Form1->Edit18->text(), initial_earth::Propellant);
     Form1->close();
   });
   EXPECT_EQ(exitCode, 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "box_watcher.h"
+#include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
 #include "ui/application.h"
@@ -230,11 +231,13 @@ TEST_F(MainWindow, EnterInAFieldDoesNothingEnterOrSpaceOnTheButtonCalculates) {
 TEST_F(MainWindow, AClickWritesTheBodyAndTheElevenResults) {
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   const std::pair<TEdit*, const char*> shown[] = {
-      {form.Edit3, "6371"},       {form.Edit4, "398560"},    {form.Edit18, "1.8001"},
-      {form.Edit16, "59.9453"},   {form.Edit15, "0"},        {form.Edit7, "7848.039"},
-      {form.Edit8, "7788.0929"},  {form.Edit9, "59.9453"},   {form.Edit5, "30.0301"},
-      {form.Edit6, "29.9152"},    {form.Edit10, "2620.4405"}, {form.Edit11, "0.7279"},
-      {form.Edit12, "0.0303"},
+      {form.Edit3, initial_earth::Radius},         {form.Edit4, initial_earth::Mu},
+      {form.Edit18, initial_earth::Propellant},    {form.Edit16, initial_earth::DVTotal},
+      {form.Edit15, initial_earth::DVPlane},       {form.Edit7, initial_earth::V1},
+      {form.Edit8, initial_earth::V2},             {form.Edit9, initial_earth::DVSum},
+      {form.Edit5, initial_earth::DV1},            {form.Edit6, initial_earth::DV2},
+      {form.Edit10, initial_earth::TransferTime},  {form.Edit11, initial_earth::TransferHours},
+      {form.Edit12, initial_earth::TransferDays},
   };
   for (const auto& [edit, text] : shown) EXPECT_EQ(edit->text().toStdString(), text) << edit->objectName().toStdString();
 }
@@ -291,7 +294,7 @@ TEST_F(MainWindow, AFailureIsShownInTheErrorBoxAndTheWindowStaysUsable) {
     form.Edit18->clear();
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(form.Edit18->text(), "1.8001");
+    EXPECT_EQ(form.Edit18->text(), initial_earth::Propellant);
   }
 }
 
@@ -364,8 +367,8 @@ TEST_F(MainWindow, AnnouncedLocaleChangeSwitchesTheSeparator) {
   ASSERT_EQ(DecimalPointChar, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh makes it)";
 
   form.Button1->click();
-  EXPECT_EQ(form.Edit18->text(), "1,8001");
-  EXPECT_EQ(form.Edit10->text(), "2620,4405");
+  EXPECT_EQ(form.Edit18->text(), initial_earth::WithSeparator(initial_earth::Propellant, ',').c_str());
+  EXPECT_EQ(form.Edit10->text(), initial_earth::WithSeparator(initial_earth::TransferTime, ',').c_str());
 
   form.Edit1->setText("1737.4");
   TBoxWatcher boxes;
