@@ -281,40 +281,62 @@ bool MagnitudeLess(const Value& a, const Value& b) {
   return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
-Extended AddSigned(Extended xa, Extended xb, bool subtract, Flags& flags) {
+// The frame of every arithmetic operation: the flags start clear, refused
+// encodings and NaN operands are settled as for all operations, and the
+// flags reach the emulated status at the end. compute takes the unpacked
+// operands and gives the result of every other case.
+template <class Compute>
+Extended Operate(Extended xa, Extended xb, Flags& flags, Compute compute) {
   flags = 0;
-  Value a = Unpack(xa);
-  Value b = Unpack(xb);
+  const Value a = Unpack(xa);
+  const Value b = Unpack(xb);
   Extended result;
-  if (BinarySpecial(xa, a, xb, b, result, flags)) return result;
-  if (subtract) b.negative = !b.negative;
-  if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
-    if (a.kind == b.kind && a.negative != b.negative) return Invalid(flags);
-    return Infinity(a.kind == Kind::kInfinity ? a.negative : b.negative);
-  }
-  if (a.kind == Kind::kZero && b.kind == Kind::kZero) {
-    return Zero(a.negative == b.negative ? a.negative : CurrentRounding() == Rounding::kDown);
-  }
-  if (a.kind == Kind::kZero) return Exact(b);
-  if (b.kind == Kind::kZero) return Exact(a);
+  if (!BinarySpecial(xa, a, xb, b, result, flags)) result = compute(a, b);
+  Report(flags);
+  return result;
+}
 
-  if (MagnitudeLess(a, b)) std::swap(a, b);
-  const int distance = a.exponent - b.exponent;
-  const u128 large = u128{a.significand} << 63;
-  const u128 smallFull = u128{b.significand} << 63;
-  u128 small = 0;
-  bool sticky = true;
-  if (distance < 128) {
-    small = smallFull >> distance;
-    sticky = distance > 0 && (smallFull & ((u128{1} << distance) - 1)) != 0;
-  }
-  const i64 q = i64{a.exponent} - 126;
-  if (a.negative == b.negative) return RoundToExtended(a.negative, q, large + small, sticky, flags);
-  // Bits of the smaller operand below the window lower the difference by
-  // less than one unit of its last bit.
-  const u128 difference = large - small - (sticky ? 1 : 0);
-  if (difference == 0 && !sticky) return Zero(CurrentRounding() == Rounding::kDown);
-  return RoundToExtended(a.negative, q, difference, sticky, flags);
+template <class Compute>
+Extended Operate(Extended x, Flags& flags, Compute compute) {
+  flags = 0;
+  const Value v = Unpack(x);
+  Extended result;
+  if (!UnarySpecial(x, v, result, flags)) result = compute(v);
+  Report(flags);
+  return result;
+}
+
+Extended AddSigned(Extended xa, Extended xb, bool subtract, Flags& flags) {
+  return Operate(xa, xb, flags, [&](Value a, Value b) {
+    if (subtract) b.negative = !b.negative;
+    if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
+      if (a.kind == b.kind && a.negative != b.negative) return Invalid(flags);
+      return Infinity(a.kind == Kind::kInfinity ? a.negative : b.negative);
+    }
+    if (a.kind == Kind::kZero && b.kind == Kind::kZero) {
+      return Zero(a.negative == b.negative ? a.negative : CurrentRounding() == Rounding::kDown);
+    }
+    if (a.kind == Kind::kZero) return Exact(b);
+    if (b.kind == Kind::kZero) return Exact(a);
+
+    if (MagnitudeLess(a, b)) std::swap(a, b);
+    const int distance = a.exponent - b.exponent;
+    const u128 large = u128{a.significand} << 63;
+    const u128 smallFull = u128{b.significand} << 63;
+    u128 small = 0;
+    bool sticky = true;
+    if (distance < 128) {
+      small = smallFull >> distance;
+      sticky = distance > 0 && (smallFull & ((u128{1} << distance) - 1)) != 0;
+    }
+    const i64 q = i64{a.exponent} - 126;
+    if (a.negative == b.negative) return RoundToExtended(a.negative, q, large + small, sticky, flags);
+    // Bits of the smaller operand below the window lower the difference by
+    // less than one unit of its last bit.
+    const u128 difference = large - small - (sticky ? 1 : 0);
+    if (difference == 0 && !sticky) return Zero(CurrentRounding() == Rounding::kDown);
+    return RoundToExtended(a.negative, q, difference, sticky, flags);
+  });
 }
 
 u64 SquareRootFloor(u128 n) {
@@ -491,244 +513,163 @@ std::int64_t ToInt64(Extended x, Flags& flags) {
   return static_cast<std::int64_t>(v.negative ? 0 - magnitude : magnitude);
 }
 
-Extended Add(Extended a, Extended b, Flags& flags) {
-  const Extended r = AddSigned(a, b, false, flags);
-  Report(flags);
-  return r;
-}
+Extended Add(Extended a, Extended b, Flags& flags) { return AddSigned(a, b, false, flags); }
 
-Extended Sub(Extended a, Extended b, Flags& flags) {
-  const Extended r = AddSigned(a, b, true, flags);
-  Report(flags);
-  return r;
-}
+Extended Sub(Extended a, Extended b, Flags& flags) { return AddSigned(a, b, true, flags); }
 
 Extended Mul(Extended xa, Extended xb, Flags& flags) {
-  flags = 0;
-  const Value a = Unpack(xa);
-  const Value b = Unpack(xb);
-  Extended result;
-  if (!BinarySpecial(xa, a, xb, b, result, flags)) {
+  return Operate(xa, xb, flags, [&](const Value& a, const Value& b) {
     const bool negative = a.negative != b.negative;
     const bool anyInfinity = a.kind == Kind::kInfinity || b.kind == Kind::kInfinity;
     const bool anyZero = a.kind == Kind::kZero || b.kind == Kind::kZero;
-    if (anyInfinity && anyZero) {
-      result = Invalid(flags);
-    } else if (anyInfinity) {
-      result = Infinity(negative);
-    } else if (anyZero) {
-      result = Zero(negative);
-    } else {
-      result = RoundToExtended(negative, i64{a.exponent} + b.exponent - 126,
-                               u128{a.significand} * b.significand, false, flags);
-    }
-  }
-  Report(flags);
-  return result;
+    if (anyInfinity && anyZero) return Invalid(flags);
+    if (anyInfinity) return Infinity(negative);
+    if (anyZero) return Zero(negative);
+    return RoundToExtended(negative, i64{a.exponent} + b.exponent - 126, u128{a.significand} * b.significand,
+                           false, flags);
+  });
 }
 
 Extended Div(Extended xa, Extended xb, Flags& flags) {
-  flags = 0;
-  const Value a = Unpack(xa);
-  const Value b = Unpack(xb);
-  Extended result;
-  if (!BinarySpecial(xa, a, xb, b, result, flags)) {
+  return Operate(xa, xb, flags, [&](const Value& a, const Value& b) {
     const bool negative = a.negative != b.negative;
-    if (a.kind == b.kind && (a.kind == Kind::kInfinity || a.kind == Kind::kZero)) {
-      result = Invalid(flags);
-    } else if (a.kind == Kind::kInfinity) {
-      result = Infinity(negative);
-    } else if (b.kind == Kind::kZero) {
+    if (a.kind == b.kind && (a.kind == Kind::kInfinity || a.kind == Kind::kZero)) return Invalid(flags);
+    if (a.kind == Kind::kInfinity) return Infinity(negative);
+    if (b.kind == Kind::kZero) {
       flags = kZeroDivide;  // outranks a denormal dividend
-      result = Infinity(negative);
-    } else if (a.kind == Kind::kZero || b.kind == Kind::kInfinity) {
-      result = Zero(negative);
-    } else {
-      // Two 64-bit quotient steps give 128 bits of a.significand / b.significand.
-      const u128 dividend = u128{a.significand} << 64;
-      const u128 high = dividend / b.significand;
-      const u128 rest = dividend % b.significand;
-      const u128 low = (rest << 64) / b.significand;
-      const bool remainder = ((rest << 64) % b.significand) != 0;
-      const i64 q = i64{a.exponent} - b.exponent - 128;
-      if ((high >> 64) != 0) {
-        result = RoundToExtended(negative, q + 1, (high << 63) | (low >> 1), remainder || (low & 1) != 0, flags);
-      } else {
-        result = RoundToExtended(negative, q, (high << 64) | low, remainder, flags);
-      }
+      return Infinity(negative);
     }
-  }
-  Report(flags);
-  return result;
+    if (a.kind == Kind::kZero || b.kind == Kind::kInfinity) return Zero(negative);
+    // Two 64-bit quotient steps give 128 bits of a.significand / b.significand.
+    const u128 dividend = u128{a.significand} << 64;
+    const u128 high = dividend / b.significand;
+    const u128 rest = dividend % b.significand;
+    const u128 low = (rest << 64) / b.significand;
+    const bool remainder = ((rest << 64) % b.significand) != 0;
+    const i64 q = i64{a.exponent} - b.exponent - 128;
+    if ((high >> 64) != 0) {
+      return RoundToExtended(negative, q + 1, (high << 63) | (low >> 1), remainder || (low & 1) != 0, flags);
+    }
+    return RoundToExtended(negative, q, (high << 64) | low, remainder, flags);
+  });
 }
 
 Extended Sqrt(Extended x, Flags& flags) {
-  flags = 0;
-  const Value v = Unpack(x);
-  Extended result;
-  if (!UnarySpecial(x, v, result, flags)) {
-    if (v.kind == Kind::kZero) {
-      result = x;
-    } else if (v.negative) {
-      result = Invalid(flags);
-    } else if (v.kind == Kind::kInfinity) {
-      result = x;
-    } else {
-      // sqrt(significand * 2^shift) with an even remaining exponent.
-      const int shift = (v.exponent & 1) ? 64 : 63;
-      const u128 n = u128{v.significand} << shift;
-      const u64 root = SquareRootFloor(n);
-      const u128 remainder = n - u128{root} * root;
-      const bool aboveHalf = remainder > root;  // sqrt(n) >= root + 1/2, never equal
-      const i64 q = (i64{v.exponent} - 63 - shift) / 2 - 1;
-      result = RoundToExtended(false, q, (u128{root} << 1) | (aboveHalf ? 1 : 0), remainder != 0, flags);
-    }
-  }
-  Report(flags);
-  return result;
+  return Operate(x, flags, [&](const Value& v) {
+    if (v.kind == Kind::kZero) return x;
+    if (v.negative) return Invalid(flags);
+    if (v.kind == Kind::kInfinity) return x;
+    // sqrt(significand * 2^shift) with an even remaining exponent.
+    const int shift = (v.exponent & 1) ? 64 : 63;
+    const u128 n = u128{v.significand} << shift;
+    const u64 root = SquareRootFloor(n);
+    const u128 remainder = n - u128{root} * root;
+    const bool aboveHalf = remainder > root;  // sqrt(n) >= root + 1/2, never equal
+    const i64 q = (i64{v.exponent} - 63 - shift) / 2 - 1;
+    return RoundToExtended(false, q, (u128{root} << 1) | (aboveHalf ? 1 : 0), remainder != 0, flags);
+  });
 }
 
 Extended RoundToInt(Extended x, Flags& flags) {
-  flags = 0;
-  const Value v = Unpack(x);
-  Extended result;
-  if (!UnarySpecial(x, v, result, flags)) {
-    if (v.kind != Kind::kFinite) {
-      result = x;
-    } else if (v.exponent >= 63) {
-      result = Exact(v);
-    } else {
-      const Rounded r = RoundBits(v.significand, 63 - v.exponent, false, v.negative, CurrentRounding());
-      if (r.inexact) flags |= kInexact;
-      Flags none = 0;
-      result = r.kept == 0 ? Zero(v.negative) : RoundToExtended(v.negative, 0, r.kept, false, none);
-    }
-  }
-  Report(flags);
-  return result;
+  return Operate(x, flags, [&](const Value& v) {
+    if (v.kind != Kind::kFinite) return x;
+    if (v.exponent >= 63) return Exact(v);
+    const Rounded r = RoundBits(v.significand, 63 - v.exponent, false, v.negative, CurrentRounding());
+    if (r.inexact) flags |= kInexact;
+    Flags none = 0;
+    return r.kept == 0 ? Zero(v.negative) : RoundToExtended(v.negative, 0, r.kept, false, none);
+  });
 }
 
 Extended Sine(Extended x, Flags& flags) {
-  flags = 0;
-  const Value v = Unpack(x);
-  Extended result;
-  if (!UnarySpecial(x, v, result, flags)) {
-    if (v.kind == Kind::kZero) {
-      result = x;
-    } else if (v.kind == Kind::kInfinity) {
-      result = Invalid(flags);
-    } else if (v.exponent >= 63) {
-      result = Extended{};  // the x87 leaves such operands alone; we say 0
+  return Operate(x, flags, [&](const Value& v) {
+    if (v.kind == Kind::kZero) return x;
+    if (v.kind == Kind::kInfinity) return Invalid(flags);
+    if (v.exponent >= 63) return Extended{};  // the x87 leaves such operands alone; we say 0
+    // From 1/2 on, |x| = a * 2^-65 with an integer a < 2^128, reduced
+    // exactly: a = k * pi66/2 + r with |r| <= pi66/4.
+    bool negative = v.negative;
+    bool cosine = false;
+    u128 argument;  // |r| = argument * 2^argumentQ
+    i64 argumentQ;
+    if (v.exponent < -1) {
+      argument = v.significand;
+      argumentQ = i64{v.exponent} - 63;
     } else {
-      // From 1/2 on, |x| = a * 2^-65 with an integer a < 2^128, reduced
-      // exactly: a = k * pi66/2 + r with |r| <= pi66/4.
-      bool negative = v.negative;
-      bool cosine = false;
-      u128 argument;  // |r| = argument * 2^argumentQ
-      i64 argumentQ;
-      if (v.exponent < -1) {
-        argument = v.significand;
-        argumentQ = i64{v.exponent} - 63;
-      } else {
-        const u128 a = u128{v.significand} << (v.exponent + 2);
-        u128 k = a / kHalfPi66;
-        u128 r = a - k * kHalfPi66;
-        bool rNegative = false;
-        if (2 * r > kHalfPi66) {
-          ++k;
-          r = kHalfPi66 - r;
-          rNegative = true;
-        }
-        const unsigned quadrant = static_cast<unsigned>(k & 3);
-        cosine = (quadrant & 1) != 0;
-        if (quadrant >= 2) negative = !negative;
-        if (!cosine && rNegative) negative = !negative;
-        argument = r;
-        argumentQ = -65;
+      const u128 a = u128{v.significand} << (v.exponent + 2);
+      u128 k = a / kHalfPi66;
+      u128 r = a - k * kHalfPi66;
+      bool rNegative = false;
+      if (2 * r > kHalfPi66) {
+        ++k;
+        r = kHalfPi66 - r;
+        rNegative = true;
       }
-      // The reduced argument as a 128-bit fixed-point fraction; exact for
-      // reduced arguments, truncated only far below the last bit that counts.
-      const i64 fixedShift = argumentQ + 128;
-      const u128 fixed = fixedShift >= 0    ? argument << fixedShift
-                         : -fixedShift >= 128 ? 0
-                                              : argument >> -fixedShift;
-      const u128 square = MulHigh(fixed, fixed);
-      if (cosine) {
-        result = RoundToExtended(negative, -127, Cosine(square), true, flags);
-      } else {
-        const Product p = MulFull(argument, SineOverArgument(square));
-        result = RoundToExtended(negative, argumentQ - 127 + p.shift, p.top, true, flags);
-      }
+      const unsigned quadrant = static_cast<unsigned>(k & 3);
+      cosine = (quadrant & 1) != 0;
+      if (quadrant >= 2) negative = !negative;
+      if (!cosine && rNegative) negative = !negative;
+      argument = r;
+      argumentQ = -65;
     }
-  }
-  Report(flags);
-  return result;
+    // The reduced argument as a 128-bit fixed-point fraction; exact for
+    // reduced arguments, truncated only far below the last bit that counts.
+    const i64 fixedShift = argumentQ + 128;
+    const u128 fixed = fixedShift >= 0    ? argument << fixedShift
+                       : -fixedShift >= 128 ? 0
+                                            : argument >> -fixedShift;
+    const u128 square = MulHigh(fixed, fixed);
+    if (cosine) return RoundToExtended(negative, -127, Cosine(square), true, flags);
+    const Product p = MulFull(argument, SineOverArgument(square));
+    return RoundToExtended(negative, argumentQ - 127 + p.shift, p.top, true, flags);
+  });
 }
 
 Extended Exp2Minus1(Extended x, Flags& flags) {
-  flags = 0;
-  const Value v = Unpack(x);
-  Extended result;
-  if (!UnarySpecial(x, v, result, flags)) {
-    if (v.kind == Kind::kZero) {
-      result = x;
-    } else if (v.kind == Kind::kInfinity) {
-      result = v.negative ? Extended{kIntegerBit, 0xBFFF} : x;
-    } else if (v.exponent > 0 || (v.exponent == 0 && v.significand != kIntegerBit)) {
+  return Operate(x, flags, [&](const Value& v) {
+    if (v.kind == Kind::kZero) return x;
+    if (v.kind == Kind::kInfinity) return v.negative ? Extended{kIntegerBit, 0xBFFF} : x;
+    if (v.exponent > 0 || (v.exponent == 0 && v.significand != kIntegerBit)) {
       flags |= kInexact;  // out of range: the operand comes back unchanged
-      result = x;
-    } else if (v.exponent == 0) {
+      return x;
+    }
+    if (v.exponent == 0) {
       // -1/2 and 1, exact, yet the x87 reports them inexact.
       flags |= kInexact;
-      result = v.negative ? Extended{kIntegerBit, 0xBFFE} : Extended{kIntegerBit, 0x3FFF};
-    } else {
-      // 2^x - 1 = t * (1 + t/2! + t^2/3! + ...) with t = x ln 2, |t| < ln 2.
-      const Product t = MulFull(v.significand, kLn2);  // |t| = t.top * 2^(exponent - 63 - 128 + shift)
-      const i64 tQ = i64{v.exponent} - 63 - 128 + t.shift;
-      const i64 fixedShift = tQ + 128;
-      const u128 fixed = fixedShift >= 0 ? t.top << fixedShift : -fixedShift >= 128 ? 0 : t.top >> -fixedShift;
-      u128 sum = kOne127, term = kOne127;
-      for (unsigned k = 1; term != 0; ++k) {
-        term = MulHigh(term, fixed) / (k + 1);
-        sum = (v.negative && (k & 1)) ? sum - term : sum + term;
-      }
-      const Product p = MulFull(t.top, sum);
-      result = RoundToExtended(v.negative, tQ - 127 + p.shift, p.top, true, flags);
+      return v.negative ? Extended{kIntegerBit, 0xBFFE} : Extended{kIntegerBit, 0x3FFF};
     }
-  }
-  Report(flags);
-  return result;
+    // 2^x - 1 = t * (1 + t/2! + t^2/3! + ...) with t = x ln 2, |t| < ln 2.
+    const Product t = MulFull(v.significand, kLn2);  // |t| = t.top * 2^(exponent - 63 - 128 + shift)
+    const i64 tQ = i64{v.exponent} - 63 - 128 + t.shift;
+    const i64 fixedShift = tQ + 128;
+    const u128 fixed = fixedShift >= 0 ? t.top << fixedShift : -fixedShift >= 128 ? 0 : t.top >> -fixedShift;
+    u128 sum = kOne127, term = kOne127;
+    for (unsigned k = 1; term != 0; ++k) {
+      term = MulHigh(term, fixed) / (k + 1);
+      sum = (v.negative && (k & 1)) ? sum - term : sum + term;
+    }
+    const Product p = MulFull(t.top, sum);
+    return RoundToExtended(v.negative, tQ - 127 + p.shift, p.top, true, flags);
+  });
 }
 
 Extended Scale(Extended xa, Extended xn, Flags& flags) {
-  flags = 0;
-  const Value a = Unpack(xa);
-  const Value n = Unpack(xn);
-  Extended result;
-  if (!BinarySpecial(xa, a, xn, n, result, flags)) {
+  return Operate(xa, xn, flags, [&](const Value& a, const Value& n) {
     if (n.kind == Kind::kInfinity) {
       const bool grow = !n.negative;
-      if ((a.kind == Kind::kZero && grow) || (a.kind == Kind::kInfinity && !grow)) {
-        result = Invalid(flags);
-      } else if (a.kind == Kind::kZero || a.kind == Kind::kInfinity) {
-        result = xa;
-      } else {
-        result = grow ? Infinity(a.negative) : Zero(a.negative);
-      }
-    } else if (a.kind != Kind::kFinite) {
-      result = xa;
-    } else {
-      // trunc(n), held within a range that already over- or underflows.
-      i64 k = 0;
-      if (n.kind == Kind::kFinite && n.exponent >= 0) {
-        k = n.exponent >= 20 ? (i64{1} << 20) : static_cast<i64>(n.significand >> (63 - n.exponent));
-        if (n.negative) k = -k;
-      }
-      result = RoundToExtended(a.negative, i64{a.exponent} - 63 + k, a.significand, false, flags);
+      if ((a.kind == Kind::kZero && grow) || (a.kind == Kind::kInfinity && !grow)) return Invalid(flags);
+      if (a.kind == Kind::kZero || a.kind == Kind::kInfinity) return xa;
+      return grow ? Infinity(a.negative) : Zero(a.negative);
     }
-  }
-  Report(flags);
-  return result;
+    if (a.kind != Kind::kFinite) return xa;
+    // trunc(n), held within a range that already over- or underflows.
+    i64 k = 0;
+    if (n.kind == Kind::kFinite && n.exponent >= 0) {
+      k = n.exponent >= 20 ? (i64{1} << 20) : static_cast<i64>(n.significand >> (63 - n.exponent));
+      if (n.negative) k = -k;
+    }
+    return RoundToExtended(a.negative, i64{a.exponent} - 63 + k, a.significand, false, flags);
+  });
 }
 
 }  // namespace MANEVR_FPU_NAMESPACE
