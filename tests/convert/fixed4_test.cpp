@@ -225,7 +225,7 @@ TEST_F(Fixed4Test, ShortDigitStringsRoundExactly) {
 
 TEST_F(Fixed4Test, PublishedNumberTextsAreReadOrRefusedCleanly) {
   std::ifstream corpus(std::string(MANEVR_TESTDATA) + "/number-strings/strings.txt");
-  if (!corpus) GTEST_SKIP() << "number-strings corpus not found beside the repository";
+  ASSERT_TRUE(corpus) << "the number-strings corpus is missing";
   std::string text;
   int accepted = 0;
   while (std::getline(corpus, text)) {

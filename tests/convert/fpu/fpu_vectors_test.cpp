@@ -137,7 +137,7 @@ class ExtF80VectorsTest : public ::testing::TestWithParam<VectorFile> {
 TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
   const VectorFile& file = GetParam();
   const std::string path = std::string(MANEVR_TESTDATA) + "/extf80/" + file.function + ".txt.gz";
-  if (!std::ifstream(path)) GTEST_SKIP() << path << " not found beside the repository";
+  ASSERT_TRUE(std::ifstream(path)) << path << " is missing";
   FILE* rows = popen(("gzip -dc '" + path + "'").c_str(), "r");
   ASSERT_NE(rows, nullptr);
 
