@@ -1,6 +1,7 @@
 # make run   builds the program and opens its window
-# make test  builds every configuration and runs all tests
-# Both first install whatever Debian packages are missing.
+# make test  builds every configuration, the Debian package, and runs all tests
+# make deb   builds the Debian package build/deb/manevr_<version>_<arch>.deb
+# Each first installs whatever Debian packages it needs and are missing.
 
 BUILD := build
 JOBS ?= $(shell nproc)
@@ -17,7 +18,14 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64
 
-.PHONY: all deps deps-run run test build clean $(addprefix build-,app $(TEST_CONFIGS)) $(addprefix test-,$(TEST_CONFIGS))
+# The package is built from a copy of the source tree, so that its build
+# folder and the files dpkg-buildpackage writes beside the tree stay in here.
+DEB_DIR := $(BUILD)/deb
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
+DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
+
+.PHONY: all deps deps-run deps-deb run test build deb clean $(addprefix build-,app $(TEST_CONFIGS)) \
+        $(addprefix test-,$(TEST_CONFIGS) package)
 
 all: build
 
@@ -26,6 +34,9 @@ deps:
 
 deps-run:
 	@bash tools/install-deps.sh run
+
+deps-deb:
+	@bash tools/install-deps.sh deb
 
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
@@ -43,8 +54,23 @@ build: deps build-gcc
 run: deps-run build-app
 	$(BUILD)/app/ui/manevr
 
+# DEB_BUILD_OPTIONS=nocheck skips the tests that the package build runs.
+deb: deps-deb
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/manevr
+	tar -c --exclude=./$(BUILD) --exclude=./.git -f - . | tar -x -C $(DEB_DIR)/manevr -f -
+	cd $(DEB_DIR)/manevr && dpkg-buildpackage -b -us -uc -j$(JOBS) $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),-Pnocheck)
+	@echo "manevr: built $(DEB_FILE)"
+
+# Debian's checkers on the built package, its files, and the program
+# unpacked from it on X11 and Wayland.
+test-package: deb
+	cmake -S tests/package -B $(BUILD)/package $(CMAKE_GEN) -DMANEVR_DEB=$(abspath $(DEB_FILE))
+	cmake --build $(BUILD)/package -j $(JOBS)
+	cd $(BUILD)/package && ctest --output-on-failure -j $(JOBS)
+
 test: deps
-	@set -e; for c in $(TEST_CONFIGS); do \
+	@set -e; for c in $(TEST_CONFIGS) package; do \
 	  echo "== $$c =="; $(MAKE) --no-print-directory test-$$c; done
 
 clean:

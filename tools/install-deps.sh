@@ -1,59 +1,75 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, only those
-# that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that a make target needs, only when some are
+# missing. They are named in one place, debian/control:
+#   run   the build dependencies without the tests (build profile nocheck),
+#         and what the program needs to run (the Depends of the package)
+#   deb   the build dependencies of the package with its own tests
+#   test  everything: build profile pkg.manevr.alltests, and the Depends
+# Uses sudo when not run as root.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-# What `make run` needs; `make test` needs the rest as well.
-run_packages=(
-  # build
-  cmake ninja-build g++ make
-  # window
-  qt6-base-dev qt6-qpa-plugins fonts-liberation
-)
-test_packages=(
-  # sanitizers and libFuzzer
-  clang libclang-rt-14-dev
-  # core tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # cross build of the core for 64-bit Arm, its tests run under user-mode QEMU
-  g++-aarch64-linux-gnu qemu-user
-  # window tests: virtual display, accessibility bus, Russian locale, screenshots
-  xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi locales x11-utils imagemagick
-  xdotool python3-xlib
-  # installed menu entry: its validator
-  desktop-file-utils
-)
-
-case "${1:-test}" in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+mode=${1:-test}
+case "$mode" in
+  run) profiles=nocheck ;;
+  # A package build asked to skip its tests needs no test packages either.
+  deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
+  test) profiles=pkg.manevr.alltests ;;
+  *) echo "usage: $0 [run|deb|test]" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
+# The Depends of the binary package, less what dh fills in at build time.
+runtime_depends() {
+  awk '/^#/ { next }
+       /^Package:/ { binary = ($2 == "manevr") }
+       /^[^ \t]/ { depends = binary && sub(/^Depends:/, "") }
+       depends' debian/control |
+    tr '\n' ' ' | sed -e 's/\${[^}]*}//g' -e 's/[ ,]*,[ ,]*/, /g' -e 's/^[ ,]*//' -e 's/[ ,]*$//'
+}
 
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
-    echo "manevr: missing Debian packages: ${missing[*]}" >&2
-    echo "manevr: install them as root (apt-get install ${missing[*]}); neither root nor sudo is available here." >&2
+satisfied() {
+  command -v dpkg-checkbuilddeps >/dev/null 2>&1 || return 1
+  dpkg-checkbuilddeps ${profiles:+-P "$profiles"} debian/control 2>/dev/null || return 1
+  if [[ "$mode" != deb ]]; then
+    dpkg-checkbuilddeps -d "$(runtime_depends)" debian/control 2>/dev/null || return 1
+  fi
+}
+
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  as_root=(missing-root)
+fi
+
+if ! satisfied; then
+  if [[ "${as_root[*]}" == missing-root ]]; then
+    echo "manevr: Debian packages are missing; install them as root (apt-get build-dep ${profiles:+-P $profiles }./)," \
+         "neither root nor sudo is available here." >&2
     exit 1
   fi
-  echo "manevr: installing ${missing[*]}"
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  echo "manevr: installing the Debian packages that debian/control names${profiles:+ (build profile $profiles)}"
+  # Waits for the package lock when another apt or dpkg holds it.
+  apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends -o DPkg::Lock::Timeout=300)
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update
+  "${apt[@]}" build-dep ${profiles:+-P "$profiles"} ./
+  if [[ "$mode" != deb ]]; then
+    "${apt[@]}" satisfy "$(runtime_depends)"
+  fi
+  if ! satisfied; then
+    echo "manevr: some Debian packages are still missing:" >&2
+    dpkg-checkbuilddeps ${profiles:+-P "$profiles"} debian/control || true
+    exit 1
+  fi
 fi
 
 # The window tests run once under a Russian locale.
-if [[ "${1:-test}" == test ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-  if [[ $(id -u) -eq 0 ]]; then as_root=(); else as_root=(sudo); fi
+if [[ "$mode" == test ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  if [[ "${as_root[*]}" == missing-root ]]; then
+    echo "manevr: the ru_RU.UTF-8 locale is missing; generate it as root (locale-gen)" >&2
+    exit 1
+  fi
   echo "manevr: generating the ru_RU.UTF-8 locale"
   "${as_root[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null

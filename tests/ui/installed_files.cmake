@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks that the desktop finds
 # the program there: the executable, a valid menu entry that starts it by
-# name, and the icon the entry names.
+# name, the icon the entry names, the software centres' metadata and the
+# manual page.
 #   cmake -DBUILD_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P installed_files.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
@@ -13,7 +14,9 @@ endif()
 set(program "${PREFIX}/bin/manevr")
 set(entry "${PREFIX}/share/applications/manevr.desktop")
 set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/manevr.svg")
-foreach(path IN ITEMS "${program}" "${entry}" "${icon}")
+set(metainfo "${PREFIX}/share/metainfo/io.github.manevr.manevr.metainfo.xml")
+set(manual "${PREFIX}/share/man/man1/manevr.1")
+foreach(path IN ITEMS "${program}" "${entry}" "${icon}" "${metainfo}" "${manual}")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "not installed: ${path}\n${output}")
   endif()

@@ -1,24 +1,47 @@
 #!/usr/bin/python3
-"""The program as a screen reader user meets it, on a real X display.
+"""The program as a screen reader user meets it, on a real display.
 
-Starts its own X server (Xvfb, on a display number it picks itself) and the
-accessibility bus, then the built program as a process, and works it only
-through the accessibility bus, as a screen reader does: finds the program and
-its window, the fields by the captions beside them, presses the button,
-reads the results and the error box, and dismisses the box. The window is
-closed as a window manager closes it (WM_DELETE_WINDOW), and the program
-must end with exit code 0.
+Starts its own display server, the accessibility bus, then the program as a
+process, and works it only through the accessibility bus, as a screen reader
+does: finds the program and its window, the fields by the captions beside
+them, presses the button, reads the results and the error box, and
+dismisses the box. Then the window is asked to close as a desktop asks it,
+and the program must end with exit code 0.
+
+Two platforms:
+
+- X11 (the default): a private Xvfb, and nothing else the program could use.
+  The window is closed as a window manager closes it (WM_DELETE_WINDOW).
+- Wayland (--wayland): a headless weston beside a private Xvfb, so that the
+  program has both and must choose Wayland on its own. What X11 tells any
+  client (the windows, their class, their geometry) a Wayland compositor
+  keeps to itself; the test reads the compositor's protocol log instead.
+  The compositor has no seat, so nothing can be typed on a keyboard: text is
+  entered through the accessibility bus. Wayland has no close message that
+  one client can send to another; the weston module weston_close.so asks
+  every window to close (xdg_toplevel.close) on SIGUSR2, as a compositor's
+  close button does. Clients do not know where their windows are, so the
+  error box is checked to be a child window of the main window rather than
+  measured to lie over it.
 
 Run inside a D-Bus session of its own:
     dbus-run-session -- /usr/bin/python3 screen_reader_test.py --program build/gcc/ui/manevr
-Options: --locale ru_RU.UTF-8 runs the program under that locale and types
-the numbers on the keyboard with the locale's decimal comma; --screenshot
-FILE keeps a picture of the screen with the computed window.
+Options: --entry FILE --path DIR starts the program as its menu entry does
+(the entry's Exec line, looked up in DIR before PATH) instead of --program;
+--wayland --weston-module FILE runs it on Wayland; --locale ru_RU.UTF-8 runs
+it under that locale and enters the numbers with the locale's decimal comma
+(typed on the keyboard on X11); --screenshot FILE keeps a picture of the
+screen with the computed window.
 """
 
 import argparse
+import configparser
+import glob
 import os
+import re
+import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -30,6 +53,8 @@ from Xlib import X, Xatom, display as xdisplay, protocol
 
 WAIT_SECONDS = 90  # for anything to appear; generous for a loaded machine
 CAPTION = "Ведрикс  !!!!!!!!"
+# The client area of the 683 x 445 window with its frame, on either platform.
+WINDOW_SIZE = (675, 418)
 
 # The caption beside each field, which a screen reader says for it.
 FIELD_CAPTIONS = {
@@ -108,36 +133,27 @@ def do_action(accessible, *names):
     raise AssertionError(f"{accessible.name!r} offers none of {names}, only {available}")
 
 
-class Session:
-    """Xvfb, the accessibility bus and the program, ended in reverse order."""
+class MenuEntry:
+    """The program's desktop entry: how the menu starts it and names its windows."""
 
-    def __init__(self, program, locale, arguments):
-        self.children = []
-        # The bus sockets and the toolkit's runtime files, apart from those
-        # of any other session on this machine.
-        self.runtime_dir = tempfile.mkdtemp(prefix="manevr-runtime-")
-        os.environ["XDG_RUNTIME_DIR"] = self.runtime_dir
-        self.xvfb = self._start_xvfb()
-        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        if locale:
-            environment.update(LANG=locale, LC_ALL=locale)
-        else:
-            environment.pop("LC_ALL", None)
-            environment.update(LANG="C.UTF-8", LC_NUMERIC="C.UTF-8")
-        self.program = self._start([program] + arguments, env=environment)
-        self.x = xdisplay.Display()
+    def __init__(self, path):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str  # keys are case-sensitive
+        parser.read(path, encoding="utf-8")
+        self.fields = parser["Desktop Entry"]
+        self.id = os.path.basename(path).removesuffix(".desktop")
+        self.command = shlex.split(self.fields["Exec"])
+        if any("%" in word for word in self.command):
+            raise AssertionError(f"{path}: Exec takes no file or URL, yet has field codes: {self.fields['Exec']}")
 
-    def _start(self, command, **options):
-        child = subprocess.Popen(command, **options)
-        self.children.append(child)
-        return child
 
-    def _start_xvfb(self):
+class XServer:
+    """A private Xvfb; the test reads its windows as any X client can."""
+
+    def __init__(self, start):
         read_end, write_end = os.pipe()
-        xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp"], pass_fds=[write_end])
+        start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+              pass_fds=[write_end])
         os.close(write_end)
         number = b""
         while not number.endswith(b"\n"):
@@ -146,23 +162,13 @@ class Session:
                 raise AssertionError("Xvfb ended before it named its display")
             number += byte
         os.close(read_end)
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
-        return xvfb
+        self.name = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
 
     def close(self):
-        if getattr(self, "x", None) is not None:
-            self.x.close()
-        for child in reversed(self.children):
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(30)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        self.x.close()
 
-    # The program's top-level X windows that are on screen, by title.
+    # The top-level X windows that are on screen, by title.
     def viewable_windows(self):
         utf8 = self.x.intern_atom("UTF8_STRING")
         net_wm_name = self.x.intern_atom("_NET_WM_NAME")
@@ -175,7 +181,8 @@ class Session:
                 found[name.value.decode("utf-8")] = window
         return found
 
-    def close_window(self, window):
+    def close_window(self, title):
+        window = self.viewable_windows()[title]
         protocols = self.x.intern_atom("WM_PROTOCOLS")
         delete = self.x.intern_atom("WM_DELETE_WINDOW")
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
@@ -183,10 +190,125 @@ class Session:
         window.send_event(event, event_mask=X.NoEventMask)
         self.x.flush()
 
+    def screenshot(self, path):
+        # The window opens at its stored place, 65,105.
+        subprocess.run(["import", "-display", self.name, "-window", "root", "-crop", "720x500+40+80", "+repage",
+                        path], check=True, timeout=WAIT_SECONDS)
+
+
+class Toplevel:
+    def __init__(self):
+        self.title = self.app_id = self.parent = None
+
+
+class Weston:
+    """A headless weston; the test reads what clients asked of it from its protocol log."""
+
+    SOCKET = "manevr-test"
+    REQUEST = re.compile(r"\]\[proto\] client (\S+) rq xdg_toplevel@(\d+)\.(\w+)\((.*)\)$")
+
+    def __init__(self, start, runtime_dir, module):
+        self.runtime_dir = runtime_dir
+        self.log = os.path.join(runtime_dir, "weston.log")
+        # --use-pixman: the headless output keeps real pixels, for screenshots;
+        # --debug lets weston-screenshooter take them.
+        self.weston = start(["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+                             f"--socket={self.SOCKET}", "--width=1280", "--height=1024", "--idle-time=0",
+                             "--debug", f"--log={self.log}", "--logger-scopes=log,proto", f"--modules={module}"])
+        wait_for("the compositor's socket", lambda: self.weston.poll() is None and
+                 os.path.exists(os.path.join(runtime_dir, self.SOCKET)))
+
+    # The xdg_toplevel windows that exist, in the order they were made.
+    def toplevels(self):
+        windows = {}
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            for line in log:
+                request = self.REQUEST.search(line.rstrip("\n"))
+                if request is None:
+                    continue
+                client, number, name, argument = request.groups()
+                key = (client, number)
+                if name == "destroy":
+                    windows.pop(key, None)
+                    continue
+                window = windows.setdefault(key, Toplevel())
+                if name == "set_title":
+                    window.title = argument.strip('"')
+                elif name == "set_app_id":
+                    window.app_id = argument.strip('"')
+                elif name == "set_parent":
+                    parent = re.fullmatch(r"xdg_toplevel@(\d+)", argument)
+                    window.parent = windows.get((client, parent.group(1))) if parent else None
+        return list(windows.values())
+
+    def windows_by_title(self):
+        return {window.title: window for window in self.toplevels() if window.title is not None}
+
+    def close_every_window(self):
+        self.weston.send_signal(signal.SIGUSR2)
+
+    def screenshot(self, path):
+        folder = tempfile.mkdtemp(dir=self.runtime_dir)
+        subprocess.run(["weston-screenshooter"], cwd=folder, check=True, timeout=WAIT_SECONDS,
+                       env=dict(os.environ, WAYLAND_DISPLAY=self.SOCKET))
+        (picture,) = glob.glob(os.path.join(folder, "*.png"))
+        shutil.move(picture, path)
+
+
+class Session:
+    """The display servers, the accessibility bus and the program, ended in reverse order."""
+
+    def __init__(self, command, locale, wayland_module, path):
+        self.children = []
+        # The bus sockets, the compositor's socket and the toolkit's runtime
+        # files, apart from those of any other session on this machine.
+        self.runtime_dir = tempfile.mkdtemp(prefix="manevr-runtime-")
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime_dir
+        for inherited in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"):
+            os.environ.pop(inherited, None)
+        self.xserver = XServer(self._start)
+        os.environ["DISPLAY"] = self.xserver.name  # for the X tools and the accessibility bus
+        self.weston = Weston(self._start, self.runtime_dir, wayland_module) if wayland_module else None
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # The toolkit chooses the platform itself, as in a desktop session.
+        environment = dict(os.environ, QT_ACCESSIBILITY="1",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if self.weston:
+            environment.update(WAYLAND_DISPLAY=Weston.SOCKET, XDG_SESSION_TYPE="wayland")
+        if path:
+            environment["PATH"] = path + os.pathsep + environment.get("PATH", os.defpath)
+        if locale:
+            environment.update(LANG=locale, LC_ALL=locale)
+        else:
+            environment.pop("LC_ALL", None)
+            environment.update(LANG="C.UTF-8", LC_NUMERIC="C.UTF-8")
+        self.program = self._start(command, env=environment)
+
+    def _start(self, command, **options):
+        child = subprocess.Popen(command, **options)
+        self.children.append(child)
+        return child
+
+    def close(self):
+        if getattr(self, "xserver", None) is not None:
+            self.xserver.close()
+        for child in reversed(self.children):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(30)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
 
 class ScreenReader(unittest.TestCase):
-    program = None
+    command = None
+    entry = None
+    path = None
     locale = None
+    wayland_module = None
     screenshot = None
 
     # One program for the whole class: the accessibility library keeps its
@@ -198,7 +320,8 @@ class ScreenReader(unittest.TestCase):
         style_sheet.write(IGNORED_STYLE_SHEET)
         style_sheet.close()
         cls.addClassCleanup(os.unlink, style_sheet.name)
-        cls.session = Session(cls.program, cls.locale, ["-platform", "offscreen", "-stylesheet", style_sheet.name])
+        cls.session = Session(cls.command + ["-platform", "offscreen", "-stylesheet", style_sheet.name],
+                              cls.locale, cls.wayland_module, cls.path)
         cls.addClassCleanup(cls.session.close)
         cls.application = wait_for("the program on the accessibility bus", cls.find_application)
         cls.window = wait_for("its window", lambda: cls.find_child(cls.application, pyatspi.ROLE_FRAME, CAPTION))
@@ -242,6 +365,14 @@ class ScreenReader(unittest.TestCase):
         by_caption = {name: found[0] for name, found in by_caption.items()}
         return {field: by_caption[caption] for field, caption in FIELD_CAPTIONS.items()}
 
+    # The name by which the desktop matches the windows to the menu entry:
+    # on X11 the class of WM_CLASS against StartupWMClass, on Wayland the
+    # app id against the entry's file name.
+    def expected_window_names(self):
+        if self.entry:
+            return self.entry.fields["StartupWMClass"], self.entry.id
+        return "manevr", "manevr"
+
     def type_into(self, field, text):
         self.fields[field].queryEditableText().setTextContents(text)
         wait_for(f"{field} to hold {text!r}", lambda: text_of(self.fields[field]) == text)
@@ -254,51 +385,59 @@ class ScreenReader(unittest.TestCase):
         return [child for child in (self.application.getChildAtIndex(i) for i in range(self.application.childCount))
                 if child is not None and child.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)]
 
-    def test_9_closing_the_window_ends_the_program_with_exit_code_0(self):
-        self.assertEqual(self.open_boxes(), [])
-        main_window = self.session.viewable_windows()[CAPTION]
-        self.session.close_window(main_window)
-        self.assertEqual(self.session.program.wait(WAIT_SECONDS), 0)
-
     def test_1_window_on_the_display_asked_for_and_only_it(self):
-        windows = wait_for("the window on the X display", self.session.viewable_windows)
-        # -platform offscreen on the command line would have kept it off the display.
-        self.assertEqual(list(windows), [CAPTION])
+        window_class, app_id = self.expected_window_names()
+        extents = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((extents.width, extents.height), WINDOW_SIZE)
         # -stylesheet would have overwritten the first field.
         self.assertEqual(text_of(self.fields["Edit1"]), "100")
-        # What the menu entry's StartupWMClass names.
-        self.assertEqual(windows[CAPTION].get_wm_class(), ("manevr", "manevr"))
+        if self.session.weston:
+            windows = wait_for("the window on the compositor", self.session.weston.windows_by_title)
+            self.assertEqual(list(windows), [CAPTION])
+            self.assertEqual(windows[CAPTION].app_id, app_id)
+            # Given both, the program chose Wayland: nothing of it on the X display.
+            self.assertEqual(self.session.xserver.viewable_windows(), {})
+            # Wayland has no window icon: the desktop shows the entry's Icon.
+            return
+        windows = wait_for("the window on the X display", self.session.xserver.viewable_windows)
+        # -platform offscreen on the command line would have kept it off the display.
+        self.assertEqual(list(windows), [CAPTION])
+        self.assertEqual(windows[CAPTION].get_wm_class(), (window_class, window_class))
         # The compiled-in icon, for the taskbar: width, height, then the pixels.
-        icon = windows[CAPTION].get_full_property(self.session.x.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        x = self.session.xserver.x
+        icon = windows[CAPTION].get_full_property(x.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
         self.assertIsNotNone(icon)
         width, height = icon.value[0], icon.value[1]
         self.assertEqual((width, height), (64, 64))
         self.assertGreater(len(set(icon.value[2:2 + width * height])), 8)  # a picture, not a blank
 
     def test_2_computes_reports_a_failure_and_goes_on(self):
-        if self.locale:
-            self.skipTest("the results below are those with '.' as the separator")
         self.press_and_wait("Edit12", "")
         shown = {field: text_of(self.fields[field]) for field in INITIAL_RESULTS}
         self.assertEqual(shown, INITIAL_RESULTS)
         if self.screenshot:
-            subprocess.run(["import", "-window", "root", "-crop", "720x500+40+80", "+repage", self.screenshot],
-                           check=True, timeout=WAIT_SECONDS)
+            (self.session.weston or self.session.xserver).screenshot(self.screenshot)
 
         self.type_into("Edit1", "abc")
         self.type_into("Edit18", "")
         do_action(self.button, "Press")
         box = wait_for("the error box", lambda: self.open_boxes())[0]
         self.assertEqual(box.name, "manevr")  # the title made of the file name
-        # Over the program's window, although the press came from the bus and
-        # no window manager made that window active.
-        window = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        over = wait_for("the box to be placed", lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-        off_centre = (abs(2 * over.x + over.width - 2 * window.x - window.width) // 2,
-                      abs(2 * over.y + over.height - 2 * window.y - window.height) // 2)
-        self.assertTrue(off_centre[0] <= window.width // 4 and off_centre[1] <= window.height // 4,
-                        f"box at {over.x},{over.y} {over.width}x{over.height}, window at {window.x},{window.y} "
-                        f"{window.width}x{window.height}")
+        if self.session.weston:
+            # A child window of the main window, which the compositor keeps over it.
+            boxes = wait_for("the box on the compositor", lambda: self.session.weston.windows_by_title().get("manevr"))
+            self.assertIsNotNone(boxes.parent)
+            self.assertEqual(boxes.parent.title, CAPTION)
+        else:
+            # Over the program's window, although the press came from the bus
+            # and no window manager made that window active.
+            window = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            over = wait_for("the box to be placed", lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+            off_centre = (abs(2 * over.x + over.width - 2 * window.x - window.width) // 2,
+                          abs(2 * over.y + over.height - 2 * window.y - window.height) // 2)
+            self.assertTrue(off_centre[0] <= window.width // 4 and off_centre[1] <= window.height // 4,
+                            f"box at {over.x},{over.y} {over.width}x{over.height}, window at {window.x},{window.y} "
+                            f"{window.width}x{window.height}")
         texts = [a.name for a in descendants(box) if a.getRole() == pyatspi.ROLE_LABEL]
         self.assertIn("'abc' is not a valid floating point value.", texts)
         do_action(self.find_descendant(box, pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
@@ -310,36 +449,71 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(text_of(self.fields["Edit18"]), "1.8001")
 
     def test_2_numbers_typed_and_shown_with_the_regional_comma(self):
-        if not self.locale:
-            self.skipTest("needs --locale with a decimal comma")
         do_action(self.find_descendant(self.window, pyatspi.ROLE_RADIO_BUTTON, "Луна"), "Toggle", "Press")
         moon = self.find_descendant(self.window, pyatspi.ROLE_RADIO_BUTTON, "Луна")
         wait_for("the Moon to be checked", lambda: moon.getState().contains(pyatspi.STATE_CHECKED))
 
-        # Typed on the keyboard into the focused field, as a user types.
-        window = self.session.viewable_windows()[CAPTION]
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True, timeout=WAIT_SECONDS)
-        self.fields["Edit1"].queryComponent().grabFocus()
-        wait_for("Edit1 to have the focus", lambda: self.fields["Edit1"].getState().contains(pyatspi.STATE_FOCUSED))
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"], check=True, timeout=WAIT_SECONDS)
-        subprocess.run(["xdotool", "type", "--delay", "20", "100,5"], check=True, timeout=WAIT_SECONDS)
+        if self.session.weston:
+            # No keyboard on a compositor without a seat: one character at a
+            # time at the caret, through the bus.
+            editable = self.fields["Edit1"].queryEditableText()
+            editable.deleteText(0, len(text_of(self.fields["Edit1"])))
+            for position, character in enumerate("100,5"):
+                editable.insertText(position, character, 1)
+        else:
+            # Typed on the keyboard into the focused field, as a user types.
+            window = self.session.xserver.viewable_windows()[CAPTION]
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True, timeout=WAIT_SECONDS)
+            self.fields["Edit1"].queryComponent().grabFocus()
+            wait_for("Edit1 to have the focus", lambda: self.fields["Edit1"].getState().contains(pyatspi.STATE_FOCUSED))
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"], check=True,
+                           timeout=WAIT_SECONDS)
+            subprocess.run(["xdotool", "type", "--delay", "20", "100,5"], check=True, timeout=WAIT_SECONDS)
         wait_for("Edit1 to hold the typed text", lambda: text_of(self.fields["Edit1"]) == "100,5")
 
         self.press_and_wait("Edit12", "")
         shown = {field: text_of(self.fields[field]) for field in MOON_RESULTS_AT_100_5_KM}
         self.assertEqual(shown, MOON_RESULTS_AT_100_5_KM)
 
+    def test_9_closing_the_window_ends_the_program_with_exit_code_0(self):
+        self.assertEqual(self.open_boxes(), [])
+        if self.session.weston:
+            self.session.weston.close_every_window()
+        else:
+            self.session.xserver.close_window(CAPTION)
+        self.assertEqual(self.session.program.wait(WAIT_SECONDS), 0)
+
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
+    started = parser.add_mutually_exclusive_group(required=True)
+    started.add_argument("--program")
+    started.add_argument("--entry")
+    parser.add_argument("--path", help="where the entry's command is looked up first")
+    parser.add_argument("--wayland", action="store_true")
+    parser.add_argument("--weston-module")
     parser.add_argument("--locale")
     parser.add_argument("--screenshot")
-    options, rest = parser.parse_known_args()
-    ScreenReader.program = os.path.abspath(options.program)
+    options = parser.parse_args()
+    if options.wayland and not options.weston_module:
+        parser.error("--wayland needs --weston-module")
+    if options.entry:
+        ScreenReader.entry = MenuEntry(options.entry)
+        ScreenReader.command = ScreenReader.entry.command
+        ScreenReader.path = os.path.abspath(options.path) if options.path else None
+    else:
+        ScreenReader.command = [os.path.abspath(options.program)]
     ScreenReader.locale = options.locale
+    ScreenReader.wayland_module = os.path.abspath(options.weston_module) if options.wayland else None
     ScreenReader.screenshot = options.screenshot
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+    # The results with "." are checked without a locale, the comma under one.
+    second = ("test_2_numbers_typed_and_shown_with_the_regional_comma" if options.locale
+              else "test_2_computes_reports_a_failure_and_goes_on")
+    names = ["test_1_window_on_the_display_asked_for_and_only_it", second,
+             "test_9_closing_the_window_ends_the_program_with_exit_code_0"]
+    result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(ScreenReader(name) for name in names))
+    sys.exit(0 if result.wasSuccessful() and result.testsRun == len(names) else 1)
 
 
 if __name__ == "__main__":
