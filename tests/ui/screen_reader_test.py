@@ -392,7 +392,9 @@ class ScreenReader(unittest.TestCase):
         # -stylesheet would have overwritten the first field.
         self.assertEqual(text_of(self.fields["Edit1"]), "100")
         if self.session.weston:
-            windows = wait_for("the window on the compositor", self.session.weston.windows_by_title)
+            windows = wait_for("the window and its app id on the compositor",
+                               lambda: all(w.app_id for w in self.session.weston.toplevels()) and
+                               self.session.weston.windows_by_title())
             self.assertEqual(list(windows), [CAPTION])
             self.assertEqual(windows[CAPTION].app_id, app_id)
             # Given both, the program chose Wayland: nothing of it on the X display.
@@ -425,9 +427,9 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(box.name, "manevr")  # the title made of the file name
         if self.session.weston:
             # A child window of the main window, which the compositor keeps over it.
-            boxes = wait_for("the box on the compositor", lambda: self.session.weston.windows_by_title().get("manevr"))
-            self.assertIsNotNone(boxes.parent)
-            self.assertEqual(boxes.parent.title, CAPTION)
+            placed = wait_for("the box on the compositor, as the child of a window",
+                              lambda: getattr(self.session.weston.windows_by_title().get("manevr"), "parent", None))
+            self.assertEqual(placed.title, CAPTION)
         else:
             # Over the program's window, although the press came from the bus
             # and no window manager made that window active.
