@@ -253,8 +253,7 @@ TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   EXPECT_EQ(separatorUnder("no_SUCH.locale"), '.');
   const char russian = separatorUnder("ru_RU.UTF-8");
   if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
-  if (russian == '.') GTEST_SKIP() << "ru_RU.UTF-8 is not generated on this machine";
-  EXPECT_EQ(russian, ',');
+  EXPECT_EQ(russian, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh generates it)";
 }
 
 TEST_F(Fixed4Test, ASeparatorChangeTakesEffectAtTheNextConversion) {
