@@ -2,9 +2,18 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -23,10 +32,123 @@ void CancelMouseModes() {
   }
 }
 
+// The stop box, kept within the available area of its screen. A message too
+// long for that area is shown with its middle elided ("…"), as much of its
+// start and end as fit; Ctrl+C copies the whole message.
+class TStopBox : public QMessageBox {
+ public:
+  TStopBox(const QString& caption, const QString& message, QWidget* over)
+      : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, over), message_(message) {
+    setTextFormat(Qt::PlainText);  // a quoted field text is never markup
+    setWindowModality(Qt::ApplicationModal);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // Visible from here on, so each text sizes the box; it is placed after.
+    FitTheScreen();
+    QMessageBox::showEvent(event);
+  }
+
+  // Ctrl+C copies the box as the message boxes of Windows copy theirs, with
+  // the whole message.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->matches(QKeySequence::Copy)) {
+      QMessageBox::keyPressEvent(event);
+      return;
+    }
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString copied = rule + windowTitle() + u'\n' + rule + message_ + u'\n' + rule;
+    for (const QAbstractButton* button : buttons()) copied += QString(button->text()).remove(u'&') + QStringLiteral("   ");
+    QGuiApplication::clipboard()->setText(copied + u'\n' + rule);
+  }
+
+ private:
+  // The screen that the box is placed on, as the dialog places it.
+  QScreen* PlacingScreen() const {
+    if (const QWidget* owner = parentWidget()) return owner->window()->screen();
+    if (QGuiApplication::screens().size() > 1) {
+      if (QScreen* under = QGuiApplication::screenAt(QCursor::pos())) return under;
+    }
+    return screen();
+  }
+
+  // The window frame around the box: that of the application's windows on
+  // screen, or what the dialog assumes where none has one yet.
+  static QSize FrameExtra() {
+    int side = 0;
+    int top = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      side = std::max(side, window->geometry().x() - window->x());
+      top = std::max(top, window->geometry().y() - window->y());
+    }
+    if (side == 0 || top == 0 || side >= 10 || top >= 40) {
+      side = 10;
+      top = 40;
+    }
+    return {2 * side, top + side};
+  }
+
+  bool Fits(const QSize& room) const {
+    if (width() > room.width() || height() > room.height()) return false;
+    const auto* label = findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || !label->wordWrap()) return true;  // one line, and the box sized to it
+    // Wrapped at blanks as the label wraps it: no word wider than the label,
+    // no line below it. (The box's own fall-back of wrapping anywhere does
+    // not last through the label's next layout.)
+    const QRect area = label->contentsRect();
+    QTextLayout lines(label->text(), label->font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    lines.setTextOption(wrapping);
+    qreal bottom = 0;
+    bool within = true;
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid() && within; line = lines.createLine()) {
+      line.setLineWidth(area.width());
+      bottom += line.height();
+      within = line.naturalTextWidth() <= area.width() && bottom <= area.height() + 1;
+    }
+    lines.endLayout();
+    return within;
+  }
+
+  // The message with its middle replaced by "…", keeping `kept` characters
+  // of each end, cut between characters as a reader sees them.
+  QString Elided(qsizetype kept) const {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, message_);
+    boundaries.setPosition(kept);
+    if (!boundaries.isAtBoundary()) boundaries.toPreviousBoundary();
+    const qsizetype head = std::max<qsizetype>(boundaries.position(), 0);
+    boundaries.setPosition(message_.size() - kept);
+    if (!boundaries.isAtBoundary()) boundaries.toNextBoundary();
+    const qsizetype tail = std::max<qsizetype>(boundaries.position(), head);
+    return message_.left(head) + QChar(0x2026) + message_.mid(tail);
+  }
+
+  void FitTheScreen() {
+    QScreen* screen = PlacingScreen();
+    if (screen == nullptr) return;
+    const QSize room = screen->availableGeometry().size() - FrameExtra();
+    setText(message_);
+    if (Fits(room)) return;
+    // The longest ends that still fit; a box that shows only "…" is the last resort.
+    qsizetype fitting = 0;
+    qsizetype tooLong = message_.size() / 2 + 1;
+    while (tooLong - fitting > 1) {
+      const qsizetype kept = fitting + (tooLong - fitting) / 2;
+      setText(Elided(kept));
+      (Fits(room) ? fitting : tooLong) = kept;
+    }
+    setText(Elided(fitting));
+  }
+
+  const QString message_;
+};
+
 void ShowStopBox(const QString& caption, const std::string& text, QWidget* over) {
-  QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok, over);
-  box.setTextFormat(Qt::PlainText);  // a quoted field text is never markup
-  box.setWindowModality(Qt::ApplicationModal);
+  TStopBox box(caption, QString::fromStdString(text), over);
   box.exec();
 }
 
