@@ -38,7 +38,9 @@ void CancelMouseModes() {
 class TStopBox : public QMessageBox {
  public:
   TStopBox(const QString& caption, const QString& message, QWidget* over)
-      : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, over), message_(message) {
+      // The text is set once the box is shown (FitTheScreen): a long one
+      // would be measured in vain on the way.
+      : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, over), message_(message) {
     setTextFormat(Qt::PlainText);  // a quoted field text is never markup
     setWindowModality(Qt::ApplicationModal);
   }
@@ -90,6 +92,23 @@ class TStopBox : public QMessageBox {
     return {2 * side, top + side};
   }
 
+  // The height of a text wrapped at blanks into lines of the given width;
+  // past `limit` it stops counting. Wider than the width if a word is.
+  static QSizeF WrappedSize(const QString& text, const QFont& font, int width, qreal limit) {
+    QTextLayout lines(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    lines.setTextOption(wrapping);
+    QSizeF size(0, 0);
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid() && size.height() <= limit; line = lines.createLine()) {
+      line.setLineWidth(width);
+      size = {std::max(size.width(), line.naturalTextWidth()), size.height() + line.height()};
+    }
+    lines.endLayout();
+    return size;
+  }
+
   bool Fits(const QSize& room) const {
     if (width() > room.width() || height() > room.height()) return false;
     const auto* label = findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -98,32 +117,19 @@ class TStopBox : public QMessageBox {
     // no line below it. (The box's own fall-back of wrapping anywhere does
     // not last through the label's next layout.)
     const QRect area = label->contentsRect();
-    QTextLayout lines(label->text(), label->font());
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    lines.setTextOption(wrapping);
-    qreal bottom = 0;
-    bool within = true;
-    lines.beginLayout();
-    for (QTextLine line = lines.createLine(); line.isValid() && within; line = lines.createLine()) {
-      line.setLineWidth(area.width());
-      bottom += line.height();
-      within = line.naturalTextWidth() <= area.width() && bottom <= area.height() + 1;
-    }
-    lines.endLayout();
-    return within;
+    const QSizeF text = WrappedSize(label->text(), label->font(), area.width(), area.height() + 1);
+    return text.width() <= area.width() && text.height() <= area.height() + 1;
   }
 
   // The message with its middle replaced by "…", keeping `kept` characters
   // of each end, cut between characters as a reader sees them.
-  QString Elided(qsizetype kept) const {
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, message_);
-    boundaries.setPosition(kept);
-    if (!boundaries.isAtBoundary()) boundaries.toPreviousBoundary();
-    const qsizetype head = std::max<qsizetype>(boundaries.position(), 0);
-    boundaries.setPosition(message_.size() - kept);
-    if (!boundaries.isAtBoundary()) boundaries.toNextBoundary();
-    const qsizetype tail = std::max<qsizetype>(boundaries.position(), head);
+  QString Elided(qsizetype kept) {
+    boundaries_.setPosition(kept);
+    if (!boundaries_.isAtBoundary()) boundaries_.toPreviousBoundary();
+    const qsizetype head = std::max<qsizetype>(boundaries_.position(), 0);
+    boundaries_.setPosition(message_.size() - kept);
+    if (!boundaries_.isAtBoundary()) boundaries_.toNextBoundary();
+    const qsizetype tail = std::max<qsizetype>(boundaries_.position(), head);
     return message_.left(head) + QChar(0x2026) + message_.mid(tail);
   }
 
@@ -131,11 +137,26 @@ class TStopBox : public QMessageBox {
     QScreen* screen = PlacingScreen();
     if (screen == nullptr) return;
     const QSize room = screen->availableGeometry().size() - FrameExtra();
-    setText(message_);
-    if (Fits(room)) return;
-    // The longest ends that still fit; a box that shows only "…" is the last resort.
+    // Laid out in lines as wide as the whole room, a text still taller than
+    // the room cannot fit; the box need not measure it.
+    const bool mayFit = WrappedSize(message_, font(), room.width(), room.height()).height() <= room.height();
+    if (mayFit) {
+      setText(message_);
+      if (Fits(room)) return;
+    }
+    // The longest ends that still fit, found among short texts first; a box
+    // that shows only "…" is the last resort.
+    boundaries_ = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, message_);
+    const qsizetype half = message_.size() / 2;
     qsizetype fitting = 0;
-    qsizetype tooLong = message_.size() / 2 + 1;
+    qsizetype tooLong = 32;
+    while (tooLong <= half) {
+      setText(Elided(tooLong));
+      if (!Fits(room)) break;
+      fitting = tooLong;
+      tooLong *= 2;
+    }
+    tooLong = std::min(tooLong, half + 1);
     while (tooLong - fitting > 1) {
       const qsizetype kept = fitting + (tooLong - fitting) / 2;
       setText(Elided(kept));
@@ -145,6 +166,7 @@ class TStopBox : public QMessageBox {
   }
 
   const QString message_;
+  QTextBoundaryFinder boundaries_;
 };
 
 void ShowStopBox(const QString& caption, const std::string& text, QWidget* over) {

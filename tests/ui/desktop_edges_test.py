@@ -324,8 +324,8 @@ class Screens(unittest.TestCase):
                 path = os.path.join(self.screenshots, f"manevr-scale-{scale}.png")
                 screen.shoot(rect, path)
                 self.assertTrue(os.path.getsize(path) > 0)
-                # The error box over it, with a long text.
-                self.field(window, "h1 (км)").queryEditableText().setTextContents("9" * 40 + " x" * 400)
+                # The error box over it, with a text far too long for the screen.
+                self.field(window, "h1 (км)").queryEditableText().setTextContents("2 " * 15000 + "3")
                 self.press(self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
                 wait_for("the error box", lambda: self.open_boxes(application))
                 box = wait_for("the box on the X display", lambda: screen.windows(BOX_CAPTION))[0][1:]
@@ -392,6 +392,37 @@ class Session(unittest.TestCase):
                 for entry in dirs + files]
         self.assertEqual(left, [])
         self.assertEqual(program.stderr.read().decode(), "")
+
+    def test_a_bus_in_the_runtime_directory_is_used(self):
+        # As a user session bus of systemd's is found: no address announced,
+        # the socket "bus" in XDG_RUNTIME_DIR.
+        home, temp = self.scratch()
+        runtime = tempfile.mkdtemp(prefix="manevr-runtime-")
+        self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+        address = "unix:path=" + os.path.join(runtime, "bus")
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--address=" + address],
+                               stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait(30)))
+        wait_for("the bus socket", lambda: os.path.exists(os.path.join(runtime, "bus")))
+        screen = Screen(1280, 1024)
+        self.addCleanup(screen.close)
+        program = subprocess.Popen([self.program], env=self.bare_environment(DISPLAY=screen.name, HOME=home,
+                                                                              TMPDIR=temp, XDG_RUNTIME_DIR=runtime))
+        self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
+        window = wait_for("the window on the X display", lambda: screen.windows(CAPTION))[0][0]
+
+        def bus_call(method, *arguments):
+            return subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                                   "/", "org.freedesktop.DBus." + method, *arguments],
+                                  capture_output=True, text=True, timeout=WAIT_SECONDS).stdout
+
+        def program_on_the_bus():
+            names = [word.strip('"') for word in bus_call("ListNames").split() if word.startswith('":')]
+            return any(f"uint32 {program.pid}" in bus_call("GetConnectionUnixProcessID", "string:" + name)
+                       for name in names)
+        wait_for("the program on the bus", program_on_the_bus)
+        screen.close_window(window)
+        self.assertEqual(program.wait(WAIT_SECONDS), 0)
 
     def test_with_no_display_one_line_and_exit_code_1(self):
         home, temp = self.scratch()
