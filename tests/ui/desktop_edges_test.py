@@ -29,7 +29,7 @@ import time
 import unittest
 import uuid
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, Xatom, display as xdisplay, protocol
 
 WAIT_SECONDS = int(os.environ.get("MANEVR_TEST_WAIT", "90"))  # for anything to appear; generous for a loaded machine
 CAPTION = "Ведрикс  !!!!!!!!"
@@ -115,6 +115,15 @@ class Screen:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
         self.x.flush()
+
+    # The sizes of the pictures in a window's _NET_WM_ICON, in order.
+    def icon_sizes(self, window):
+        icon = window.get_full_property(self.x.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL).value
+        sizes, at = [], 0
+        while at < len(icon):
+            sizes.append((icon[at], icon[at + 1]))
+            at += 2 + icon[at] * icon[at + 1]
+        return sizes
 
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
@@ -320,7 +329,13 @@ class Screens(unittest.TestCase):
                 edit12 = self.field(window, "Время перелета (суток)")
                 self.press(self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
                 wait_for("the results", lambda: edit12.queryText().getText(0, -1) == "0.0303")
-                rect = screen.windows(CAPTION)[0][1:]
+                main_window, *rect = screen.windows(CAPTION)[0]
+                # The icon for the desktop's title bars and task lists, up to
+                # the sizes that a large scale calls for.
+                sizes = screen.icon_sizes(main_window)
+                self.assertIn((256, 256), sizes)
+                if scale == "1":
+                    self.assertEqual(sizes, [(64, 64), (16, 16), (24, 24), (32, 32), (48, 48), (128, 128), (256, 256)])
                 path = os.path.join(self.screenshots, f"manevr-scale-{scale}.png")
                 screen.shoot(rect, path)
                 self.assertTrue(os.path.getsize(path) > 0)
