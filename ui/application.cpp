@@ -100,7 +100,7 @@ void StartMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 // gets, as before there were others.
 QIcon ApplicationIcon() {
   QIcon icon{QPixmap(MAINICON)};
-  for (const int size : {16, 24, 32, 48, 128, 256})
+  for (const int size : {16, 24, 32, 48, 128})
     icon.addFile(QStringLiteral(":/icons/manevr-%1.png").arg(size), QSize(size, size));
   return icon;
 }

@@ -333,9 +333,9 @@ class Screens(unittest.TestCase):
                 # The icon for the desktop's title bars and task lists, up to
                 # the sizes that a large scale calls for.
                 sizes = screen.icon_sizes(main_window)
-                self.assertIn((256, 256), sizes)
+                self.assertIn((128, 128), sizes)
                 if scale == "1":
-                    self.assertEqual(sizes, [(64, 64), (16, 16), (24, 24), (32, 32), (48, 48), (128, 128), (256, 256)])
+                    self.assertEqual(sizes, [(64, 64), (16, 16), (24, 24), (32, 32), (48, 48), (128, 128)])
                 path = os.path.join(self.screenshots, f"manevr-scale-{scale}.png")
                 screen.shoot(rect, path)
                 self.assertTrue(os.path.getsize(path) > 0)
