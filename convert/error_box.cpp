@@ -37,9 +37,9 @@ void CancelMouseModes() {
 // start and end as fit; Ctrl+C copies the whole message.
 class TStopBox : public QMessageBox {
  public:
+  // The text is set once the box is shown (FitTheScreen): a long one would
+  // be measured in vain on the way.
   TStopBox(const QString& caption, const QString& message, QWidget* over)
-      // The text is set once the box is shown (FitTheScreen): a long one
-      // would be measured in vain on the way.
       : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, over), message_(message) {
     setTextFormat(Qt::PlainText);  // a quoted field text is never markup
     setWindowModality(Qt::ApplicationModal);
@@ -92,8 +92,8 @@ class TStopBox : public QMessageBox {
     return {2 * side, top + side};
   }
 
-  // The height of a text wrapped at blanks into lines of the given width;
-  // past `limit` it stops counting. Wider than the width if a word is.
+  // The size of a text wrapped at blanks into lines of the given width,
+  // counted no further down than `limit`; wider than the width if a word is.
   static QSizeF WrappedSize(const QString& text, const QFont& font, int width, qreal limit) {
     QTextLayout lines(text, font);
     QTextOption wrapping;
@@ -135,7 +135,10 @@ class TStopBox : public QMessageBox {
 
   void FitTheScreen() {
     QScreen* screen = PlacingScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) {
+      setText(message_);
+      return;
+    }
     const QSize room = screen->availableGeometry().size() - FrameExtra();
     // Laid out in lines as wide as the whole room, a text still taller than
     // the room cannot fit; the box need not measure it.
