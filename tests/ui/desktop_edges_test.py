@@ -391,6 +391,7 @@ class Session(unittest.TestCase):
         program = subprocess.Popen([self.program], start_new_session=True, stderr=subprocess.PIPE,
                                    env=self.bare_environment(DISPLAY=screen.name, HOME=home, TMPDIR=temp,
                                                              **{name: value}))
+        self.addCleanup(program.stderr.close)
         try:
             window = wait_for("the window on the X display", lambda: screen.windows(CAPTION))[0][0]
             time.sleep(1)  # whatever the toolkit starts on the side has started
@@ -443,9 +444,10 @@ class Session(unittest.TestCase):
         home, temp = self.scratch()
         runtime = tempfile.mkdtemp(prefix="manevr-runtime-")
         self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
-        free = Screen(320, 240)  # a display number that nobody serves once it is closed
-        dead = free.name
-        free.close()
+        # A display that nobody serves: far above the numbers that X servers
+        # started with -displayfd take, the lowest free ones.
+        dead = next(f":{n}" for n in range(7000, 8000)
+                    if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
         cases = {
             "nothing set": ({}, r"^manevr: no display .*DISPLAY.*WAYLAND_DISPLAY"),
             "a runtime directory without a Wayland socket": ({"XDG_RUNTIME_DIR": runtime},
@@ -465,6 +467,7 @@ class Session(unittest.TestCase):
         # A platform without a display still starts: it runs until it is ended.
         running = subprocess.Popen([self.program], stderr=subprocess.PIPE,
                                    env=self.bare_environment(HOME=home, TMPDIR=temp, QT_QPA_PLATFORM="offscreen"))
+        self.addCleanup(running.stderr.close)
         time.sleep(2)
         self.assertIsNone(running.poll(), running.stderr.read().decode() if running.poll() is not None else "")
         running.send_signal(signal.SIGTERM)
