@@ -2,9 +2,18 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -23,10 +32,148 @@ void CancelMouseModes() {
   }
 }
 
+// The stop box, kept within the available area of its screen. A message too
+// long for that area is shown with its middle elided ("…"), as much of its
+// start and end as fit; Ctrl+C copies the whole message.
+class TStopBox : public QMessageBox {
+ public:
+  // The text is set once the box is shown (FitTheScreen): a long one would
+  // be measured in vain on the way.
+  TStopBox(const QString& caption, const QString& message, QWidget* over)
+      : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, over), message_(message) {
+    setTextFormat(Qt::PlainText);  // a quoted field text is never markup
+    setWindowModality(Qt::ApplicationModal);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // Visible from here on, so each text sizes the box; it is placed after.
+    FitTheScreen();
+    QMessageBox::showEvent(event);
+  }
+
+  // Ctrl+C copies the box as the message boxes of Windows copy theirs, with
+  // the whole message.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->matches(QKeySequence::Copy)) {
+      QMessageBox::keyPressEvent(event);
+      return;
+    }
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString copied = rule + windowTitle() + u'\n' + rule + message_ + u'\n' + rule;
+    for (const QAbstractButton* button : buttons()) copied += QString(button->text()).remove(u'&') + QStringLiteral("   ");
+    QGuiApplication::clipboard()->setText(copied + u'\n' + rule);
+  }
+
+ private:
+  // The screen that the box is placed on, as the dialog places it.
+  QScreen* PlacingScreen() const {
+    if (const QWidget* owner = parentWidget()) return owner->window()->screen();
+    if (QGuiApplication::screens().size() > 1) {
+      if (QScreen* under = QGuiApplication::screenAt(QCursor::pos())) return under;
+    }
+    return screen();
+  }
+
+  // The window frame around the box: that of the application's windows on
+  // screen, or what the dialog assumes where none has one yet.
+  static QSize FrameExtra() {
+    int side = 0;
+    int top = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      side = std::max(side, window->geometry().x() - window->x());
+      top = std::max(top, window->geometry().y() - window->y());
+    }
+    if (side == 0 || top == 0 || side >= 10 || top >= 40) {
+      side = 10;
+      top = 40;
+    }
+    return {2 * side, top + side};
+  }
+
+  // The size of a text wrapped at blanks into lines of the given width,
+  // counted no further down than `limit`; wider than the width if a word is.
+  static QSizeF WrappedSize(const QString& text, const QFont& font, int width, qreal limit) {
+    QTextLayout lines(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    lines.setTextOption(wrapping);
+    QSizeF size(0, 0);
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid() && size.height() <= limit; line = lines.createLine()) {
+      line.setLineWidth(width);
+      size = {std::max(size.width(), line.naturalTextWidth()), size.height() + line.height()};
+    }
+    lines.endLayout();
+    return size;
+  }
+
+  bool Fits(const QSize& room) const {
+    if (width() > room.width() || height() > room.height()) return false;
+    const auto* label = findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || !label->wordWrap()) return true;  // one line, and the box sized to it
+    // Wrapped at blanks as the label wraps it: no word wider than the label,
+    // no line below it. (The box's own fall-back of wrapping anywhere does
+    // not last through the label's next layout.)
+    const QRect area = label->contentsRect();
+    const QSizeF text = WrappedSize(label->text(), label->font(), area.width(), area.height() + 1);
+    return text.width() <= area.width() && text.height() <= area.height() + 1;
+  }
+
+  // The message with its middle replaced by "…", keeping `kept` characters
+  // of each end, cut between characters as a reader sees them.
+  QString Elided(qsizetype kept) {
+    boundaries_.setPosition(kept);
+    if (!boundaries_.isAtBoundary()) boundaries_.toPreviousBoundary();
+    const qsizetype head = std::max<qsizetype>(boundaries_.position(), 0);
+    boundaries_.setPosition(message_.size() - kept);
+    if (!boundaries_.isAtBoundary()) boundaries_.toNextBoundary();
+    const qsizetype tail = std::max<qsizetype>(boundaries_.position(), head);
+    return message_.left(head) + QChar(0x2026) + message_.mid(tail);
+  }
+
+  void FitTheScreen() {
+    QScreen* screen = PlacingScreen();
+    if (screen == nullptr) {
+      setText(message_);
+      return;
+    }
+    const QSize room = screen->availableGeometry().size() - FrameExtra();
+    // Laid out in lines as wide as the whole room, a text still taller than
+    // the room cannot fit; the box need not measure it.
+    const bool mayFit = WrappedSize(message_, font(), room.width(), room.height()).height() <= room.height();
+    if (mayFit) {
+      setText(message_);
+      if (Fits(room)) return;
+    }
+    // The longest ends that still fit, found among short texts first; a box
+    // that shows only "…" is the last resort.
+    boundaries_ = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, message_);
+    const qsizetype half = message_.size() / 2;
+    qsizetype fitting = 0;
+    qsizetype tooLong = 32;
+    while (tooLong <= half) {
+      setText(Elided(tooLong));
+      if (!Fits(room)) break;
+      fitting = tooLong;
+      tooLong *= 2;
+    }
+    tooLong = std::min(tooLong, half + 1);
+    while (tooLong - fitting > 1) {
+      const qsizetype kept = fitting + (tooLong - fitting) / 2;
+      setText(Elided(kept));
+      (Fits(room) ? fitting : tooLong) = kept;
+    }
+    setText(Elided(fitting));
+  }
+
+  const QString message_;
+  QTextBoundaryFinder boundaries_;
+};
+
 void ShowStopBox(const QString& caption, const std::string& text, QWidget* over) {
-  QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(text), QMessageBox::Ok, over);
-  box.setTextFormat(Qt::PlainText);  // a quoted field text is never markup
-  box.setWindowModality(Qt::ApplicationModal);
+  TStopBox box(caption, QString::fromStdString(text), over);
   box.exec();
 }
 

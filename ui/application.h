@@ -14,6 +14,13 @@
 // name alone, so that none of its own options (-platform, -stylesheet,
 // -style, ...) can be given. The display is chosen by the environment
 // (QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY) as for every Qt program.
+//
+// Before the toolkit starts, the application object settles what the toolkit
+// would otherwise improvise (TDesktopStart): with no display to open, the
+// program ends with one line on standard error and exit code 1; with no
+// session bus announced, none is launched; with no runtime directory
+// announced, none is created. Nothing started or written on the program's
+// behalf outlives it.
 #pragma once
 
 #include <QApplication>
@@ -32,7 +39,30 @@ class TProgramName {
   char* argv_[2] = {name_, nullptr};
 };
 
-class TApplication : private TProgramName, public QApplication {
+// The desktop session as the toolkit is going to meet it, settled in the
+// environment of this process before the toolkit starts:
+//   - DBUS_SESSION_BUS_ADDRESS unset and no bus socket in the runtime
+//     directory: the address "disabled:", on which the bus library fails at
+//     once, where it would otherwise autolaunch a bus through the X server
+//     (dbus-launch leaves a daemon running and a file under ~/.dbus).
+//   - XDG_RUNTIME_DIR unset: the user's existing runtime directory
+//     (/run/user/UID) or, failing that, the home directory, where either is
+//     a directory of the user's own with mode 0700. The toolkit looks into the
+//     runtime directory once while it starts and, with none announced,
+//     creates one under the temporary folder.
+//   - No display for the toolkit to open (neither DISPLAY nor WAYLAND_DISPLAY
+//     set, while QT_QPA_PLATFORM asks for none or for X11 or Wayland): one line
+//     on standard error and exit code 1. A display that is named but cannot be
+//     opened ends the same way once the toolkit has said why, instead of the
+//     toolkit's abort.
+class TDesktopStart {
+ protected:
+  TDesktopStart();
+  // The toolkit is up: its own failures are its own again.
+  void Started();
+};
+
+class TApplication : private TProgramName, private TDesktopStart, public QApplication {
  public:
   TApplication();
 

@@ -1,7 +1,9 @@
 #include "ui/form.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <algorithm>
 #include <exception>
 
@@ -28,6 +30,20 @@ QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* obje
   return new QAccessibleWidget(form, QAccessible::Window);
 }
 
+// The layout's frame where it fits the available area of its screen;
+// otherwise the nearest frame inside that area, no larger than the layout's.
+QRect FrameOnScreen(QRect frame) {
+  QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return frame;
+  const QRect area = screen->availableGeometry();
+  if (area.contains(frame)) return frame;
+  frame.setSize(frame.size().boundedTo(area.size()));
+  frame.moveTo(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()),
+               std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+  return frame;
+}
+
 }  // namespace
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
@@ -35,6 +51,8 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
   connect(this, &QAbstractButton::toggled, this,
           [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
 }
+
+bool TRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
@@ -73,8 +91,9 @@ TForm::TForm(const TFormLayout& layout) : client_(new QWidget) {
   client_->setBackgroundRole(QPalette::Button);
   client_->setAutoFillBackground(true);
   setWidget(client_);
-  move(layout.Left, layout.Top);
-  resize(layout.Width - 2 * kFrameBorder, layout.Height - kTitleBar - 2 * kFrameBorder);
+  const QRect frame = FrameOnScreen({layout.Left, layout.Top, layout.Width, layout.Height});
+  move(frame.topLeft());
+  resize(frame.width() - 2 * kFrameBorder, frame.height() - kTitleBar - 2 * kFrameBorder);
 }
 
 template <class Control>

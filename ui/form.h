@@ -26,10 +26,15 @@ using TEdit = QLineEdit;
 using TLabel = QLabel;
 
 // A body button: radio buttons on one form form one exclusive group, and only
-// the checked one is a stop of the focus order.
+// the checked one is a stop of the focus order. Its whole rectangle takes the
+// click, not only the circle and the caption; where a later button lies over
+// it, that one is on top and takes it.
 class TRadioButton : public QRadioButton {
  public:
   explicit TRadioButton(QWidget* parent);
+
+ protected:
+  bool hitButton(const QPoint& pos) const override;
 };
 
 // A push button that runs OnClick when clicked, or pressed with Space or
@@ -46,7 +51,10 @@ class TButton : public QPushButton {
 };
 
 // Window properties of a stored layout. Left, Top, Width and Height are the
-// outer frame, title bar included, in screen pixels.
+// outer frame, title bar included, in screen pixels. Where that frame does not
+// fit the available area of its screen (a small screen, or a large scale
+// factor), the window opens inside the area, moved and shrunk as far as
+// needed, and scrolls.
 struct TFormLayout {
   int Left;
   int Top;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -198,6 +200,40 @@ TEST_F(MainWindow, BodyButtonsFormOneGroupThoughMoonAndEarthShareARow) {
   EXPECT_TRUE(form.RadioButton1->isChecked());
   const QList<QRadioButton*> buttons = form.findChildren<QRadioButton*>();
   EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }), 1);
+}
+
+// A click lands where the mouse is, on the button that lies on top there.
+void ClickAt(QWidget* client, QPoint where) {
+  QWidget* target = client->childAt(where);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(client, where));
+}
+
+TEST_F(MainWindow, TheWholeRectangleOfABodyButtonTakesTheClick) {
+  struct TClick {
+    TRadioButton* TForm1::*button;
+    int fromRight;  // pixels left of the button's right edge, in its middle row
+    TRadioButton* TForm1::*checked;
+  };
+  // Right of each caption, where only the rectangle is. Луна lies over the
+  // right end of Земля's rectangle, so the click there goes to Луна.
+  const TClick clicks[] = {
+      {&TForm1::RadioButton6, 20, &TForm1::RadioButton6}, {&TForm1::RadioButton5, 20, &TForm1::RadioButton5},
+      {&TForm1::RadioButton3, 20, &TForm1::RadioButton3}, {&TForm1::RadioButton2, 20, &TForm1::RadioButton2},
+      {&TForm1::RadioButton4, 20, &TForm1::RadioButton4}, {&TForm1::RadioButton7, 1, &TForm1::RadioButton7},
+      {&TForm1::RadioButton8, 20, &TForm1::RadioButton8}, {&TForm1::RadioButton9, 20, &TForm1::RadioButton9},
+      {&TForm1::RadioButton10, 1, &TForm1::RadioButton10}, {&TForm1::RadioButton1, 55, &TForm1::RadioButton1},
+      {&TForm1::RadioButton1, 20, &TForm1::RadioButton10}, {&TForm1::RadioButton1, 60, &TForm1::RadioButton1},
+  };
+  QWidget* client = form.Edit1->parentWidget();
+  for (const TClick& click : clicks) {
+    const QRect rect = (form.*click.button)->geometry();
+    SCOPED_TRACE((form.*click.button)->text().toStdString() + " " + std::to_string(click.fromRight));
+    ClickAt(client, QPoint(rect.right() - click.fromRight, rect.center().y()));
+    EXPECT_TRUE((form.*click.checked)->isChecked());
+    const QList<QRadioButton*> buttons = form.findChildren<QRadioButton*>();
+    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }), 1);
+  }
 }
 
 TEST_F(MainWindow, FocusFollowsTheTabOrderAndOnlyTheCheckedBody) {
@@ -399,6 +435,54 @@ TEST(ErrorBox, AddsAPeriodOnlyAfterACharacterAbovePeriod) {
   }
 }
 
+// A message too long for the screen: the box stays inside the available
+// area with both ends of the message and the middle elided, and Ctrl+C copies
+// the whole message. A message that fits is shown as it is.
+TEST(ErrorBox, StaysOnTheScreenWithBothEndsOfALongMessage) {
+  std::string blanks;
+  for (int i = 0; i < 15000; ++i) blanks += i == 0 ? "1" : " 1";
+  struct TCase {
+    const char* kind;
+    std::string quoted;
+    bool elided;
+  };
+  const TCase cases[] = {
+      {"30,000 characters with blanks", blanks, true},
+      {"3,000 characters without blanks", std::string(3000, 'x'), true},
+      {"300 characters with blanks", blanks.substr(0, 300), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const QString shownWhole = QString::fromStdString("'" + c.quoted + "' is not a valid floating point value.");
+    QRect frame;
+    QRect area;
+    QString copied;
+    TBoxWatcher boxes;
+    boxes.OnSeen = [&](const TSeenBox&) {
+      QWidget* box = QApplication::activeModalWidget();
+      frame = box->frameGeometry();
+      area = box->screen()->availableGeometry();
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      copied = QGuiApplication::clipboard()->text();
+    };
+    ShowFailure(EConvertError("'" + c.quoted + "' is not a valid floating point value"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    const QString& text = boxes.Seen()[0].text;
+    EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height() << " in " << area.width() << "x"
+                                      << area.height();
+    if (c.elided) {
+      EXPECT_TRUE(text.startsWith(shownWhole.left(20))) << text.left(40).toStdString();
+      EXPECT_TRUE(text.endsWith(shownWhole.right(50))) << text.right(60).toStdString();
+      EXPECT_TRUE(text.contains(QChar(0x2026)));
+      EXPECT_LT(text.size(), shownWhole.size());
+    } else {
+      EXPECT_EQ(text, shownWhole);
+    }
+    EXPECT_TRUE(copied.contains(shownWhole)) << copied.size();
+  }
+}
+
 TEST(ErrorBox, TakesTheMouseBackFromWhoeverHoldsIt) {
   QWidget holder;
   holder.show();
@@ -421,6 +505,29 @@ TEST(ErrorBox, TakesTheMouseBackFromWhoeverHoldsIt) {
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(grabberWhileOpen, nullptr);
   EXPECT_EQ(popupWhileOpen, nullptr);
+}
+
+// A layout frame that does not fit the screen (800x800 here) opens inside
+// it, moved and shrunk only as far as needed; one that fits stays as laid out.
+TEST(Form, OpensInsideTheScreen) {
+  struct TPlacement {
+    TFormLayout layout;
+    QRect frame;
+  };
+  const TPlacement placements[] = {
+      {{65, 105, 683, 445, "fits"}, {65, 105, 683, 445}},
+      {{300, 400, 683, 445, "past the right and bottom edges"}, {117, 355, 683, 445}},
+      {{-20, -10, 683, 445, "past the left and top edges"}, {0, 0, 683, 445}},
+      {{65, 105, 1000, 900, "larger than the screen"}, {0, 0, 800, 800}},
+  };
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area, QRect(0, 0, 800, 800));
+  for (const TPlacement& placement : placements) {
+    SCOPED_TRACE(placement.layout.Caption);
+    TForm form(placement.layout);
+    EXPECT_EQ(form.pos(), placement.frame.topLeft());
+    EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TForm::kFrameBorder, TForm::kTitleBar + 2 * TForm::kFrameBorder));
+  }
 }
 
 }  // namespace
