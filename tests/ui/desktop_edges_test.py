@@ -29,9 +29,10 @@ import time
 import unittest
 import uuid
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import Xatom
 
-WAIT_SECONDS = int(os.environ.get("MANEVR_TEST_WAIT", "90"))  # for anything to appear; generous for a loaded machine
+from real_display import WAIT_SECONDS, XDisplay, descendants, wait_for
+
 CAPTION = "Ведрикс  !!!!!!!!"
 BOX_CAPTION = "manevr"  # the application title, made of the file name
 NOT_A_NUMBER = "' is not a valid floating point value."
@@ -48,73 +49,32 @@ BODY_BUTTONS = [("Земля", 496, 64, 113, 17), ("Юпитер", 496, 96, 113,
                 ("Луна", 560, 64, 56, 17)]
 
 
-def wait_for(what, probe, seconds=WAIT_SECONDS):
-    deadline = time.monotonic() + seconds
-    last_error = None
-    while True:
-        try:
-            found = probe()
-        except Exception as error:  # the bus answers only once the program is up
-            found, last_error = None, error
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise AssertionError(f"gave up waiting for {what}" + (f" (last: {last_error!r})" if last_error else ""))
-        time.sleep(0.1)
-
-
 def inside(rect, area):
     x, y, w, h = rect
     ax, ay, aw, ah = area
     return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
 
 
-class Screen:
+class Screen(XDisplay):
     """An Xvfb of its own with one screen of the given size."""
 
     def __init__(self, width, height):
-        self.size = (width, height)
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                        f"{width}x{height}x24", "-nolisten", "tcp"], pass_fds=[write_end])
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            byte = os.read(read_end, 1)
-            if not byte:
-                raise AssertionError("Xvfb ended before it named its display")
-            number += byte
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-        self.x = xdisplay.Display(self.name)
+        super().__init__(subprocess.Popen, width, height)
 
     def close(self):
-        self.x.close()
+        super().close()
         self.server.terminate()
         self.server.wait(30)
 
     # Top-level windows on screen with the given title, as (window, x, y, width, height).
     def windows(self, title):
-        utf8 = self.x.intern_atom("UTF8_STRING")
-        net_wm_name = self.x.intern_atom("_NET_WM_NAME")
         found = []
-        for window in self.x.screen().root.query_tree().children:
-            if window.get_attributes().map_state != X.IsViewable:
-                continue
-            name = window.get_full_property(net_wm_name, utf8)
-            if name is not None and name.value.decode("utf-8") == title:
+        for name, window in self.viewable_windows():
+            if name == title:
                 geometry = window.get_geometry()
                 origin = window.translate_coords(self.x.screen().root, 0, 0)
                 found.append((window, -origin.x, -origin.y, geometry.width, geometry.height))
         return found
-
-    def close_window(self, window):
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        self.x.flush()
 
     # The sizes of the pictures in a window's _NET_WM_ICON, in order.
     def icon_sizes(self, window):
@@ -189,22 +149,16 @@ class Screens(unittest.TestCase):
                 return child
         return None
 
-    def descendants(self, accessible):
-        for i in range(accessible.childCount):
-            child = accessible.getChildAtIndex(i)
-            if child is not None:
-                yield child
-                yield from self.descendants(child)
 
     def find(self, parent, role, name=None):
-        for accessible in self.descendants(parent):
+        for accessible in descendants(parent):
             if accessible.getRole() == role and (name is None or accessible.name == name):
                 return accessible
         return None
 
     def field(self, window, caption):
         label = self.find(window, self.atspi.ROLE_LABEL, caption)
-        for accessible in self.descendants(window):
+        for accessible in descendants(window):
             if accessible.getRole() == self.atspi.ROLE_TEXT and accessible.name == caption:
                 return accessible
         raise AssertionError(f"no field captioned {caption!r} (label {label!r})")
@@ -249,7 +203,7 @@ class Screens(unittest.TestCase):
                         self.assertTrue(inside(extents, (0, 0, width, height)),
                                         f"box at {extents} on a {width}x{height} screen")
                         # Both ends of the quoted text, the middle elided.
-                        shown = [a.name for a in self.descendants(box) if a.getRole() == self.atspi.ROLE_LABEL
+                        shown = [a.name for a in descendants(box) if a.getRole() == self.atspi.ROLE_LABEL
                                  and a.name.startswith("'")]
                         self.assertEqual(len(shown), 1, shown)
                         self.assertTrue(shown[0].startswith("'" + text[:12]), shown[0][:40])
@@ -278,7 +232,7 @@ class Screens(unittest.TestCase):
                     self.assertEqual(on_screen, LAID_OUT_CLIENT)
                 # Every control can be reached: scrolled to the far end, the
                 # bottom right controls stand inside the window.
-                bars = [a for a in self.descendants(window) if a.getRole() == self.atspi.ROLE_SCROLL_BAR
+                bars = [a for a in descendants(window) if a.getRole() == self.atspi.ROLE_SCROLL_BAR
                         and a.getState().contains(self.atspi.STATE_SHOWING)]
                 self.assertEqual(len(bars), 2 if (width, height) == (600, 400) else 0)
                 for bar in bars:

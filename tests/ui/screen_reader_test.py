@@ -45,13 +45,13 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import pyatspi
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import Xatom
 
-WAIT_SECONDS = 90  # for anything to appear; generous for a loaded machine
+from real_display import WAIT_SECONDS, XDisplay, descendants, do_action, text_of, wait_for
+
 CAPTION = "Ведрикс  !!!!!!!!"
 # The client area of the 683 x 445 window with its frame, on either platform.
 WINDOW_SIZE = (675, 418)
@@ -95,44 +95,6 @@ MOON_RESULTS_AT_100_5_KM = {"Edit3": "1737,4", "Edit4": "4903,92", "Edit7": "163
 IGNORED_STYLE_SHEET = 'QLineEdit#Edit1 { qproperty-text: "styled"; }\n'
 
 
-def wait_for(what, probe, seconds=WAIT_SECONDS):
-    deadline = time.monotonic() + seconds
-    last_error = None
-    while True:
-        try:
-            found = probe()
-        except Exception as error:  # the bus answers only once the program is up
-            found, last_error = None, error
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise AssertionError(f"gave up waiting for {what}" + (f" (last: {last_error!r})" if last_error else ""))
-        time.sleep(0.1)
-
-
-def descendants(accessible):
-    for i in range(accessible.childCount):
-        child = accessible.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def text_of(accessible):
-    return accessible.queryText().getText(0, -1)
-
-
-def do_action(accessible, *names):
-    action = accessible.queryAction()
-    available = [action.getName(i) for i in range(action.nActions)]
-    for name in names:
-        if name in available:
-            action.doAction(available.index(name))
-            return
-    raise AssertionError(f"{accessible.name!r} offers none of {names}, only {available}")
-
-
 class MenuEntry:
     """The program's desktop entry: how the menu starts it and names its windows."""
 
@@ -147,48 +109,14 @@ class MenuEntry:
             raise AssertionError(f"{path}: Exec takes no file or URL, yet has field codes: {self.fields['Exec']}")
 
 
-class XServer:
+class XServer(XDisplay):
     """A private Xvfb; the test reads its windows as any X client can."""
 
-    def __init__(self, start):
-        read_end, write_end = os.pipe()
-        start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-              pass_fds=[write_end])
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            byte = os.read(read_end, 1)
-            if not byte:
-                raise AssertionError("Xvfb ended before it named its display")
-            number += byte
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-        self.x = xdisplay.Display(self.name)
+    def by_title(self):
+        return dict(self.viewable_windows())
 
-    def close(self):
-        self.x.close()
-
-    # The top-level X windows that are on screen, by title.
-    def viewable_windows(self):
-        utf8 = self.x.intern_atom("UTF8_STRING")
-        net_wm_name = self.x.intern_atom("_NET_WM_NAME")
-        found = {}
-        for window in self.x.screen().root.query_tree().children:
-            if window.get_attributes().map_state != X.IsViewable:
-                continue
-            name = window.get_full_property(net_wm_name, utf8)
-            if name is not None:
-                found[name.value.decode("utf-8")] = window
-        return found
-
-    def close_window(self, title):
-        window = self.viewable_windows()[title]
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        self.x.flush()
+    def close_window_titled(self, title):
+        self.close_window(self.by_title()[title])
 
     def screenshot(self, path):
         # The window opens at its stored place, 65,105.
@@ -398,10 +326,10 @@ class ScreenReader(unittest.TestCase):
             self.assertEqual(list(windows), [CAPTION])
             self.assertEqual(windows[CAPTION].app_id, app_id)
             # Given both, the program chose Wayland: nothing of it on the X display.
-            self.assertEqual(self.session.xserver.viewable_windows(), {})
+            self.assertEqual(self.session.xserver.by_title(), {})
             # Wayland has no window icon: the desktop shows the entry's Icon.
             return
-        windows = wait_for("the window on the X display", self.session.xserver.viewable_windows)
+        windows = wait_for("the window on the X display", self.session.xserver.by_title)
         # -platform offscreen on the command line would have kept it off the display.
         self.assertEqual(list(windows), [CAPTION])
         self.assertEqual(windows[CAPTION].get_wm_class(), (window_class, window_class))
@@ -464,7 +392,7 @@ class ScreenReader(unittest.TestCase):
                 editable.insertText(position, character, 1)
         else:
             # Typed on the keyboard into the focused field, as a user types.
-            window = self.session.xserver.viewable_windows()[CAPTION]
+            window = self.session.xserver.by_title()[CAPTION]
             subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True, timeout=WAIT_SECONDS)
             self.fields["Edit1"].queryComponent().grabFocus()
             wait_for("Edit1 to have the focus", lambda: self.fields["Edit1"].getState().contains(pyatspi.STATE_FOCUSED))
@@ -482,7 +410,7 @@ class ScreenReader(unittest.TestCase):
         if self.session.weston:
             self.session.weston.close_every_window()
         else:
-            self.session.xserver.close_window(CAPTION)
+            self.session.xserver.close_window_titled(CAPTION)
         self.assertEqual(self.session.program.wait(WAIT_SECONDS), 0)
 
 
