@@ -31,7 +31,7 @@ import uuid
 
 from Xlib import Xatom
 
-from real_display import WAIT_SECONDS, XDisplay, descendants, wait_for
+from real_display import WAIT_SECONDS, XDisplay, child_with, descendant_with, descendants, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"
 BOX_CAPTION = "manevr"  # the application title, made of the file name
@@ -128,8 +128,8 @@ class Screens(unittest.TestCase):
         self.addCleanup(stop)
         wait_for("the window on the X display", lambda: screen.windows(CAPTION))
         application = wait_for("the program on the accessibility bus", lambda: self.find_application(program.pid))
-        window = wait_for("its window", lambda: self.find_child(application, self.atspi.ROLE_FRAME, CAPTION))
-        wait_for("its button", lambda: self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
+        window = wait_for("its window", lambda: child_with(application, self.atspi.ROLE_FRAME, CAPTION))
+        wait_for("its button", lambda: descendant_with(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
         self.scale = float(scale)
         return screen, program, application, window
 
@@ -141,23 +141,9 @@ class Screens(unittest.TestCase):
                 return application
         return None
 
-    @staticmethod
-    def find_child(parent, role, name):
-        for i in range(parent.childCount):
-            child = parent.getChildAtIndex(i)
-            if child is not None and child.getRole() == role and child.name == name:
-                return child
-        return None
-
-
-    def find(self, parent, role, name=None):
-        for accessible in descendants(parent):
-            if accessible.getRole() == role and (name is None or accessible.name == name):
-                return accessible
-        return None
 
     def field(self, window, caption):
-        label = self.find(window, self.atspi.ROLE_LABEL, caption)
+        label = descendant_with(window, self.atspi.ROLE_LABEL, caption)
         for accessible in descendants(window):
             if accessible.getRole() == self.atspi.ROLE_TEXT and accessible.name == caption:
                 return accessible
@@ -195,7 +181,7 @@ class Screens(unittest.TestCase):
                     with self.subTest(text=kind):
                         edit1.queryEditableText().setTextContents(text)
                         wait_for("the text in Edit1", lambda: edit1.queryText().characterCount == len(text))
-                        self.press(self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
+                        self.press(descendant_with(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
                         box = wait_for("the error box", lambda: self.open_boxes(application))[0]
                         on_screen = wait_for("the box on the X display", lambda: screen.windows(BOX_CAPTION))
                         self.assertEqual(len(on_screen), 1)
@@ -211,7 +197,7 @@ class Screens(unittest.TestCase):
                         self.assertIn("…", shown[0])
                         self.assertLess(len(shown[0]), len(text))
                         # OK, clicked with the mouse, closes the box.
-                        ok = self.find(box, self.atspi.ROLE_PUSH_BUTTON, "OK")
+                        ok = descendant_with(box, self.atspi.ROLE_PUSH_BUTTON, "OK")
                         x, y = self.middle(ok)
                         self.assertTrue(inside((x, y, 1, 1), extents), f"OK at {x},{y}, box at {extents}")
                         screen.click(x, y)
@@ -240,7 +226,7 @@ class Screens(unittest.TestCase):
                     value.currentValue = value.maximumValue
                 client = self.extents(window)
                 for name, role in [("Считать", self.atspi.ROLE_PUSH_BUTTON), ("Луна", self.atspi.ROLE_RADIO_BUTTON)]:
-                    control = self.find(window, role, name)
+                    control = descendant_with(window, role, name)
                     wait_for(f"{name} inside the window", lambda: inside(self.extents(control), client))
                 edit18 = self.field(window, "Количество топлива (% от общей массы)")
                 wait_for("Edit18 inside the window", lambda: inside(self.extents(edit18), client))
@@ -250,7 +236,7 @@ class Screens(unittest.TestCase):
             with self.subTest(scale=scale):
                 screen, program, application, window = self.start(1280, 1024, scale)
                 origin_x, origin_y = screen.windows(CAPTION)[0][1:3]
-                buttons = {name: self.find(window, self.atspi.ROLE_RADIO_BUTTON, name) for name, *_ in BODY_BUTTONS}
+                buttons = {name: descendant_with(window, self.atspi.ROLE_RADIO_BUTTON, name) for name, *_ in BODY_BUTTONS}
 
                 def checked():
                     return [n for n, b in buttons.items() if b.getState().contains(self.atspi.STATE_CHECKED)]
@@ -281,7 +267,7 @@ class Screens(unittest.TestCase):
             with self.subTest(scale=scale):
                 screen, program, application, window = self.start(1280, 1024, scale)
                 edit12 = self.field(window, "Время перелета (суток)")
-                self.press(self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
+                self.press(descendant_with(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
                 wait_for("the results", lambda: edit12.queryText().getText(0, -1) == "0.0303")
                 main_window, *rect = screen.windows(CAPTION)[0]
                 # The icon for the desktop's title bars and task lists, up to
@@ -295,7 +281,7 @@ class Screens(unittest.TestCase):
                 self.assertTrue(os.path.getsize(path) > 0)
                 # The error box over it, with a text far too long for the screen.
                 self.field(window, "h1 (км)").queryEditableText().setTextContents("2 " * 15000 + "3")
-                self.press(self.find(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
+                self.press(descendant_with(window, self.atspi.ROLE_PUSH_BUTTON, "Считать"))
                 wait_for("the error box", lambda: self.open_boxes(application))
                 box = wait_for("the box on the X display", lambda: screen.windows(BOX_CAPTION))[0][1:]
                 time.sleep(0.5)  # drawn

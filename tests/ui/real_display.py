@@ -84,6 +84,23 @@ def descendants(accessible):
         yield from descendants(child)
 
 
+def child_with(parent, role, name):
+    """The child of `parent` with that role and name, or None."""
+    for i in range(parent.childCount):
+        child = parent.getChildAtIndex(i)
+        if child is not None and child.getRole() == role and child.name == name:
+            return child
+    return None
+
+
+def descendant_with(parent, role, name=None):
+    """The first descendant of `parent` with that role (and name), or None."""
+    for accessible in descendants(parent):
+        if accessible.getRole() == role and (name is None or accessible.name == name):
+            return accessible
+    return None
+
+
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
 

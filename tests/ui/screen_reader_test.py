@@ -50,7 +50,7 @@ import unittest
 import pyatspi
 from Xlib import Xatom
 
-from real_display import WAIT_SECONDS, XDisplay, descendants, do_action, text_of, wait_for
+from real_display import WAIT_SECONDS, XDisplay, child_with, descendant_with, descendants, do_action, text_of, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"
 # The client area of the 683 x 445 window with its frame, on either platform.
@@ -252,7 +252,7 @@ class ScreenReader(unittest.TestCase):
                               cls.locale, cls.wayland_module, cls.path)
         cls.addClassCleanup(cls.session.close)
         cls.application = wait_for("the program on the accessibility bus", cls.find_application)
-        cls.window = wait_for("its window", lambda: cls.find_child(cls.application, pyatspi.ROLE_FRAME, CAPTION))
+        cls.window = wait_for("its window", lambda: child_with(cls.application, pyatspi.ROLE_FRAME, CAPTION))
         cls.fields = wait_for("its eighteen fields", cls.find_fields)
         cls.button = cls.find_descendant(cls.window, pyatspi.ROLE_PUSH_BUTTON, "Считать")
 
@@ -266,19 +266,11 @@ class ScreenReader(unittest.TestCase):
         return None
 
     @staticmethod
-    def find_child(parent, role, name):
-        for i in range(parent.childCount):
-            child = parent.getChildAtIndex(i)
-            if child is not None and child.getRole() == role and child.name == name:
-                return child
-        return None
-
-    @staticmethod
     def find_descendant(parent, role, name):
-        for accessible in descendants(parent):
-            if accessible.getRole() == role and accessible.name == name:
-                return accessible
-        raise AssertionError(f"no {role} named {name!r}")
+        accessible = descendant_with(parent, role, name)
+        if accessible is None:
+            raise AssertionError(f"no {role} named {name!r}")
+        return accessible
 
     @classmethod
     def find_fields(cls):
