@@ -47,11 +47,14 @@ $(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 $(addprefix test-,$(TEST_CONFIGS)): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
 
-build: deps build-gcc
+# The packages first, then the build, also under make -j.
+build: deps
+	@$(MAKE) --no-print-directory build-gcc
 
 # The program alone, without tests or benchmarks, so that running it needs
 # only the build tools and Qt.
-run: deps-run build-app
+run: deps-run
+	@$(MAKE) --no-print-directory build-app
 	$(BUILD)/app/ui/manevr
 
 # DEB_BUILD_OPTIONS=nocheck skips the tests that the package build runs.
