@@ -283,7 +283,7 @@ class TClientAccessible : public QAccessibleWidget {
 };
 
 // A radio button: what the toolkit's radio button is to a reader, and in a
-// group a child of that group, labelled by it. (Every radio button of a form
+// group a child of that group, which a reader names on the way in. (Every radio button of a form
 // has this interface, whether its group is made before or after a reader
 // first asks for the button.)
 class TGroupMemberAccessible : public QAccessibleWidget {
@@ -293,14 +293,6 @@ class TGroupMemberAccessible : public QAccessibleWidget {
   QAccessibleInterface* parent() const override {
     TScreenReaderGroup* group = Group();
     return group != nullptr ? QAccessible::queryAccessibleInterface(group) : QAccessibleWidget::parent();
-  }
-
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    auto related = QAccessibleWidget::relations(match);
-    if (TScreenReaderGroup* group = Group(); group != nullptr && (match & QAccessible::Label))
-      related.append({QAccessible::queryAccessibleInterface(group), QAccessible::Label});
-    return related;
   }
 
   QString text(QAccessible::Text t) const override {

@@ -7,9 +7,9 @@
 //   and reports its text's attributes as one run over the whole text, so
 //   that a reader speaks the value once and whole;
 // - radio buttons of a TScreenReaderGroup are the children of a named group
-//   between them and the client area, in the order they stand on screen,
-//   each labelled by that group: a reader names the group and says where a
-//   button stands in it ("3 of 10"). Nothing on screen changes.
+//   between them and the client area, in the order they stand on screen: a
+//   reader names the group on the way in and says where a button stands in
+//   it ("3 of 10"). Nothing on screen changes.
 //
 // FormAccessible is an accessibility factory (QAccessible::installFactory).
 #pragma once

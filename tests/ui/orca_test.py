@@ -28,6 +28,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import Xatom
+
 from real_display import WAIT_SECONDS, XDisplay, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"
@@ -133,7 +135,8 @@ class Session:
         # Orca refuses to start beside another Orca of the same user.
         orca_output = os.path.join(self.scratch, "orca.out")
         with open(orca_output, "w") as output:
-            self.orca = self._start(ORCA + ["--disable", "braille", "--disable", "braille-monitor", "--user-prefs", os.path.join(self.scratch, "orca"),
+            self.orca = self._start(ORCA + ["--disable", "braille", "--disable", "braille-monitor",
+                                             "--enable", "position-speaking", "--user-prefs", os.path.join(self.scratch, "orca"),
                                              "--debug-file", self.speech.path], stdout=output, stderr=output)
         wait_for("Orca to speak", lambda: self.speech.utterances() or self.orca.poll() is not None)
         if self.orca.poll() is not None:
@@ -169,7 +172,15 @@ class Session:
         subprocess.run(["xdotool", "type", "--delay", "80", text], check=True, timeout=WAIT_SECONDS)
 
     def window(self):
-        return dict(self.xserver.viewable_windows()).get(CAPTION)
+        """The program's window, which the window manager lists among its clients."""
+        x = self.xserver.x
+        clients = x.screen().root.get_full_property(x.intern_atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        utf8, net_wm_name = x.intern_atom("UTF8_STRING"), x.intern_atom("_NET_WM_NAME")
+        for window in (x.create_resource_object("window", id) for id in (clients.value if clients else [])):
+            name = window.get_full_property(net_wm_name, utf8)
+            if name is not None and name.value.decode("utf-8") == CAPTION:
+                return window
+        return None
 
     def close(self):
         if getattr(self, "xserver", None) is not None:
@@ -205,11 +216,13 @@ class WithOrca(unittest.TestCase):
             with open(cls.transcript, "w", encoding="utf-8") as out:
                 out.writelines(line + "\n" for line in cls.speech.utterances())
 
-    def focus_and_hear(self, keys, caption):
-        """Presses the keys and waits until Orca names the field or button that takes the focus."""
+    def focus_and_hear(self, keys, caption, value=None):
+        """Presses the keys and waits until Orca names the field or button that
+        takes the focus, or says the field's value."""
         self.speech.mark()
         self.session.keys(*keys)
-        return self.speech.wait_for(f"Orca to announce {caption!r}", lambda said: caption in said)
+        return self.speech.wait_for(f"Orca to announce {caption!r}",
+                                    lambda said: caption in said or (value and spoken_whole(value, said)))
 
     def assert_heard_whole(self, value, said):
         self.assertTrue(any(spoken_whole(value, u) for u in said), f"{value!r} not heard whole in {said}")
@@ -246,11 +259,17 @@ class WithOrca(unittest.TestCase):
         for caption in FOCUS_ORDER[1:FOCUS_ORDER.index("Считать") + 1]:
             self.focus_and_hear(["Tab"], caption)
         self.session.keys("space")
+        time.sleep(2)  # the thirteen fields written
         for caption in FOCUS_ORDER[FOCUS_ORDER.index("Считать") + 1:] + FOCUS_ORDER[:FOCUS_ORDER.index("Считать")]:
-            said = self.focus_and_hear(["Tab"], caption)
+            self.focus_and_hear(["Tab"], caption, RESULTS.get(caption))
+            time.sleep(1)
             if caption in RESULTS:
-                time.sleep(1)
                 self.assert_heard_whole(RESULTS[caption], self.speech.since_mark())
+            if caption == "Земля":
+                # Third from the top of the ten, in the group Orca names on the way in.
+                said = self.speech.since_mark()
+                self.assertTrue(any("3 of 10" in u for u in said), said)
+                self.assertTrue(any("Небесное тело" in u for u in said), said)
 
     def test_4_the_error_box_heard_whole(self):
         # From the button back to the first field, its text replaced.
