@@ -160,6 +160,11 @@ class Session:
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + socket
         wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket))
 
+    def speech_played(self):
+        with open(os.path.join(self.speechd_log, "speech-dispatcher.log"), encoding="utf-8", errors="replace") as log:
+            text = log.read()
+        return "Initialized for server audio for espeak-ng" in text and "Sent to audio." in text
+
     def _start(self, command, **options):
         child = subprocess.Popen(command, **options)
         self.children.append(child)
@@ -243,6 +248,8 @@ class WithOrca(unittest.TestCase):
         wait_for("the window", self.session.window)
         time.sleep(2)  # what Orca adds after the caption
         self.assert_heard_whole("100", self.speech.since_mark())
+        # Spoken, not only written down: espeak-ng's samples reach the (null) sound device.
+        wait_for("espeak-ng's speech played", self.session.speech_played)
 
     def test_2_word_and_line_navigation_leave_the_program_answering(self):
         for keys in (["End"], ["ctrl+Left"], ["ctrl+Right"], ["Home"], ["shift+End"], ["End", "ctrl+Left"]):
@@ -272,8 +279,8 @@ class WithOrca(unittest.TestCase):
                 self.assertTrue(any("Небесное тело" in u for u in said), said)
 
     def test_4_the_error_box_heard_whole(self):
-        # From the button back to the first field, its text replaced.
-        for caption in reversed(FOCUS_ORDER[:FOCUS_ORDER.index("Считать")]):
+        # From the field before the button back to the first one, its text replaced.
+        for caption in reversed(FOCUS_ORDER[:FOCUS_ORDER.index("Считать") - 1]):
             self.focus_and_hear(["shift+Tab"], caption)
         self.session.keys("Home", "shift+End")
         self.session.type("abc")
@@ -299,7 +306,7 @@ def main():
     WithOrca.program = os.path.abspath(options.program)
     WithOrca.transcript = options.transcript and os.path.abspath(options.transcript)
     names = sorted(name for name in dir(WithOrca) if name.startswith("test_"))
-    result = unittest.TextTestRunner(verbosity=2, failfast=True).run(
+    result = unittest.TextTestRunner(verbosity=2).run(
         unittest.TestSuite(WithOrca(name) for name in names))
     sys.exit(0 if result.wasSuccessful() and result.testsRun == len(names) else 1)
 
