@@ -252,7 +252,10 @@ class WithOrca(unittest.TestCase):
         wait_for("espeak-ng's speech played", self.session.speech_played)
 
     def test_2_word_and_line_navigation_leave_the_program_answering(self):
-        for keys in (["End"], ["ctrl+Left"], ["ctrl+Right"], ["Home"], ["shift+End"], ["End", "ctrl+Left"]):
+        # Each from the field as the focus leaves it, the whole text selected
+        # and the caret at its end, where Orca asks for the word and the line.
+        for keys in (["End"], ["ctrl+Left"], ["Home", "ctrl+Right"], ["Home"], ["Home", "shift+End"],
+                     ["End", "ctrl+Left", "ctrl+Right"]):
             self.speech.mark()
             self.session.keys(*keys)
             time.sleep(1)
