@@ -43,6 +43,9 @@ class TStopBox : public QMessageBox {
       : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, over), message_(message) {
     setTextFormat(Qt::PlainText);  // a quoted field text is never markup
     setWindowModality(Qt::ApplicationModal);
+    // A screen reader names the picture as a sighted user reads it.
+    if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+      icon->setAccessibleName(QString::fromUtf8("Ошибка"));
   }
 
  protected:

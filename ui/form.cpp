@@ -1,6 +1,5 @@
 #include "ui/form.h"
 
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -9,6 +8,7 @@
 
 #include "convert/arithmetic.h"
 #include "convert/error_box.h"
+#include "ui/form_accessible.h"
 
 namespace {
 
@@ -20,14 +20,6 @@ QFont FormFont() {
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
   return font;
-}
-
-// A form is a window to a screen reader, which announces it by its caption,
-// not the scrolling pane it is made of.
-QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
-  auto* form = dynamic_cast<TForm*>(object);
-  if (form == nullptr) return nullptr;
-  return new QAccessibleWidget(form, QAccessible::Window);
 }
 
 // The layout's frame where it fits the available area of its screen;
@@ -125,6 +117,10 @@ TLabel* TForm::AddLabel(const char* name, int left, int top, const char* caption
   label->move(left, top);
   label->adjustSize();
   return label;
+}
+
+void TForm::GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons) {
+  new TScreenReaderGroup(client_, QString::fromUtf8(name), std::move(buttons));
 }
 
 void TForm::EndLayout() {

@@ -87,6 +87,9 @@ class TForm : public QScrollArea {
   TLabel* AddLabel(const char* name, int left, int top, const char* caption);
   TRadioButton* AddRadioButton(const TControlPlace& place, const char* caption);
   TButton* AddButton(const TControlPlace& place, const char* caption);
+  // Radio buttons that a screen reader presents as one named group, in the
+  // order they stand on screen; nothing on screen changes.
+  void GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons);
   // After the last control: the scroll range becomes the extent of the
   // controls and the focus order their tab order.
   void EndLayout();

@@ -77,6 +77,8 @@ TForm1::TForm1() : TForm(kForm1Layout) {
       {Label17, Edit16}, {Label19, Edit17}, {Label20, Edit18},
   };
   for (const auto& [label, edit] : captions) label->setBuddy(edit);
+  GroupForScreenReaders("Небесное тело", {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
+                                          RadioButton6, RadioButton7, RadioButton8, RadioButton9, RadioButton10});
   RadioButton1->setChecked(true);
   Button1->OnClick = [this](QObject* sender) { Button1Click(sender); };
   EndLayout();

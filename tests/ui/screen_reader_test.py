@@ -45,6 +45,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 import pyatspi
@@ -89,6 +90,47 @@ INITIAL_RESULTS = {
 # The Moon's radius and parameter under a decimal comma, and the circular
 # speed 100.5 km above it: sqrt(4903.92e9 / 1837.9e3) m/s.
 MOON_RESULTS_AT_100_5_KM = {"Edit3": "1737,4", "Edit4": "4903,92", "Edit7": "1633,4684"}
+
+# Field texts for the text queries: empty, one character, blanks, words and
+# sentences, and as long as a field holds. The toolkit's own line edit never
+# answers a word or line query at the end of the text; every query must be
+# answered within this many seconds (a guard against a frozen program, not a
+# measure of speed).
+QUERY_TEXTS = ["", "7", "   ", "7788.0929", "12 345,5  Ok. 7.5!",
+               ("7788.0929 Ok. " * 2341)[:32767]]
+QUERY_SECONDS = 10
+BOUNDARIES = {"char": pyatspi.TEXT_BOUNDARY_CHAR, "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+              "word end": pyatspi.TEXT_BOUNDARY_WORD_END, "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END, "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+              "line end": pyatspi.TEXT_BOUNDARY_LINE_END}
+
+
+def answered(what, call, *arguments):
+    """call(*arguments), which must return within QUERY_SECONDS."""
+    outcome = {}
+
+    def run():
+        try:
+            outcome["value"] = call(*arguments)
+        except Exception as error:
+            outcome["error"] = error
+
+    worker = threading.Thread(target=run, daemon=True)
+    worker.start()
+    worker.join(QUERY_SECONDS)
+    if worker.is_alive():
+        raise AssertionError(f"{what}: no answer within {QUERY_SECONDS} s")
+    if "error" in outcome:
+        raise AssertionError(f"{what}: {outcome['error']!r}")
+    return outcome["value"]
+
+
+def query_offsets(length):
+    """Every offset of a short text; the ends and a sample of a long one. Two beyond the end."""
+    if length <= 64:
+        return range(length + 3)
+    return sorted(set(range(40)) | set(range(length - 40, length + 3)) | set(range(0, length, 1021)))
+
 
 # A command line that the toolkit would obey if it ever saw it: another
 # display, and a style sheet that overwrites the first field.
@@ -397,6 +439,49 @@ class ScreenReader(unittest.TestCase):
         shown = {field: text_of(self.fields[field]) for field in MOON_RESULTS_AT_100_5_KM}
         self.assertEqual(shown, MOON_RESULTS_AT_100_5_KM)
 
+    def test_3_attribute_runs_cover_the_text(self):
+        # One run over the whole text, however it is asked for, so that a
+        # reader speaks the value once and whole.
+        text = self.fields["Edit16"].queryText()
+        for value in QUERY_TEXTS[1:]:
+            self.type_into("Edit16", value)
+            length = len(value)
+            for offset in query_offsets(length):
+                if offset >= length:
+                    continue
+                for run in (text.getAttributes, lambda at: text.getAttributeRun(at, False),
+                            lambda at: text.getAttributeRun(at, True)):
+                    _, start, end = answered(f"attributes at {offset} of {length}", run, offset)
+                    self.assertEqual((start, end), (0, length), f"attribute run at {offset} of {length}")
+        self.type_into("Edit16", "")
+
+    def test_4_every_text_query_answered_at_every_offset(self):
+        text = self.fields["Edit16"].queryText()
+        for value in QUERY_TEXTS:
+            self.type_into("Edit16", value)
+            length = len(value)
+            for offset in query_offsets(length):
+                for name, boundary in BOUNDARIES.items():
+                    where = f"{name} at {offset} of {length} characters"
+                    at, start, end = answered(where, text.getTextAtOffset, offset, boundary)
+                    if offset > length:
+                        self.assertEqual(at, "", where)
+                        continue
+                    self.assertEqual(at, value[start:end] if start >= 0 else "", where)
+                    if offset < length:
+                        self.assertTrue(start <= offset < end, f"{where}: {start}..{end}")
+                    elif name != "char" and length > 0:
+                        # At the end: what the caret stands after, to its end.
+                        self.assertEqual(end, length, where)
+                        self.assertNotEqual(at, "", where)
+                    if name.startswith(("word", "line")) and " " not in value:
+                        self.assertEqual(at, value, where)
+                    for before_or_after in (text.getTextBeforeOffset, text.getTextAfterOffset):
+                        near, start, end = answered(f"{before_or_after.__name__}: {where}", before_or_after,
+                                                    offset, boundary)
+                        self.assertEqual(near, value[start:end] if start >= 0 else "", where)
+        self.type_into("Edit16", "")
+
     def test_9_closing_the_window_ends_the_program_with_exit_code_0(self):
         self.assertEqual(self.open_boxes(), [])
         if self.session.weston:
@@ -433,6 +518,7 @@ def main():
     second = ("test_2_numbers_typed_and_shown_with_the_regional_comma" if options.locale
               else "test_2_computes_reports_a_failure_and_goes_on")
     names = ["test_1_window_on_the_display_asked_for_and_only_it", second,
+             "test_3_attribute_runs_cover_the_text", "test_4_every_text_query_answered_at_every_offset",
              "test_9_closing_the_window_ends_the_program_with_exit_code_0"]
     result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(ScreenReader(name) for name in names))
     sys.exit(0 if result.wasSuccessful() and result.testsRun == len(names) else 1)
