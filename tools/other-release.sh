@@ -39,7 +39,7 @@ if [[ $(id -u) -ne 0 ]]; then
   fi
   exec sudo --preserve-env=JOBS,DEB_BUILD_OPTIONS,MANEVR_MIRROR "$0" "$@"
 fi
-for tool in mmdebstrap unshare chroot mount flock tar; do
+for tool in mmdebstrap unshare chroot mount mountpoint flock tar; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "manevr: $tool is missing; tools/install-deps.sh other-release installs it" >&2
     exit 1
@@ -57,9 +57,22 @@ mkdir -p "$cache/archives/partial"
 exec 9>"$cache/lock"
 flock 9
 # Whatever a killed run left behind; no other run is going on now.
-rm -rf --one-file-system "$cache"/run.*
+for run in "$cache"/run.*; do
+  if [[ -d $run ]] && ! grep -q " $run/" /proc/self/mountinfo; then rm -rf --one-file-system "$run"; fi
+done
 runs=()
-trap 'for r in "${runs[@]}"; do rm -rf --one-file-system "$r"; done' EXIT
+remove_runs() {
+  local run
+  for run in "${runs[@]}"; do
+    # Never into a mount that outlived its run (such as the bound packages).
+    if grep -q " $run/" /proc/self/mountinfo; then
+      echo "manevr: $run is still mounted on; left in place" >&2
+    else
+      rm -rf --one-file-system "$run"
+    fi
+  done
+}
+trap remove_runs EXIT
 
 tarball=$cache/$suite.tar
 if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
@@ -85,21 +98,29 @@ new_environment() {
   environment_root=$root
 }
 
-# Runs a shell script as root inside the environment at $1.
+# Runs a shell script as root inside the environment at $1. Where / is no
+# mount point (in a chroot, say in the clean environment of another run),
+# its mounts cannot be made private; they are then unmounted at the end.
+if mountpoint -q /; then propagation=private; else propagation=unchanged; fi
 in_environment() {
-  unshare --mount --pid --fork --kill-child --propagation private -- bash -c '
+  unshare --mount --pid --fork --kill-child --propagation "$propagation" -- bash -c '
     set -e
     root=$1 cache=$2
     shift 2
-    mount -t proc proc "$root/proc"
-    mount -t sysfs -o ro sysfs "$root/sys"
-    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+    mounted=()
+    on() { mount "$@"; mounted=("${@: -1}" "${mounted[@]}"); }
+    on -t proc proc "$root/proc"
+    on -t sysfs -o ro sysfs "$root/sys"
+    on -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
     rm -f "$root/dev/ptmx" && ln -s pts/ptmx "$root/dev/ptmx"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mount --bind "$cache/archives" "$root/var/cache/apt/archives"
-    exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    on -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    on --bind "$cache/archives" "$root/var/cache/apt/archives"
+    status=0
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      JOBS="$JOBS" DEB_BUILD_OPTIONS="$DEB_BUILD_OPTIONS" bash -euo pipefail -c "$1"' \
+      JOBS="$JOBS" DEB_BUILD_OPTIONS="$DEB_BUILD_OPTIONS" bash -euo pipefail -c "$1" || status=$?
+    for point in "${mounted[@]}"; do umount -l "$point" || true; done
+    exit $status' \
     bash "$1" "$cache" "$2"
 }
 export JOBS=$jobs DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-}
