@@ -22,12 +22,14 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64
 
-# The package is built from a copy of the source tree, so that its build
-# folder and the files dpkg-buildpackage writes beside the tree stay in here.
 # The running Debian release, debian12 or debian13, and the other one.
 RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
 OTHER_RELEASE := $(if $(filter debian12,$(RELEASE)),debian13,debian12)
 RELEASES := debian12 debian13
+
+# The package is built from a copy of the source tree, so that its build
+# folder and the files dpkg-buildpackage writes beside the tree stay in here;
+# each release's in a folder of its own.
 DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
