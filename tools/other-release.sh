@@ -86,7 +86,7 @@ if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
 fi
 
 # A fresh copy of the environment with the source tree in /srv/manevr (as
-# `make deb` copies it: without build/ and .git); prints its folder.
+# `make deb` copies it: without build/ and .git), in $environment_root.
 new_environment() {
   local root
   root=$(mktemp -d "$cache/run.XXXXXX")
