@@ -1,6 +1,10 @@
 # make run   builds the program and opens its window
-# make test  builds every configuration, the Debian package, and runs all tests
-# make deb   builds the Debian package build/deb/manevr_<version>_<arch>.deb
+# make test  builds every configuration, the Debian package, and runs all tests,
+#            also those of the other Debian release's package (test-other-release)
+# make deb   builds the Debian package for the running release,
+#            build/deb/debian<N>/manevr_<version>_<arch>.deb
+# make deb-debian12, make deb-debian13  build that release's package in a clean
+#            environment of it (tools/other-release.sh)
 # Each first installs whatever Debian packages it needs and are missing.
 
 BUILD := build
@@ -18,14 +22,20 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64
 
+# The running Debian release, debian12 or debian13, and the other one.
+RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
+OTHER_RELEASE := $(if $(filter debian12,$(RELEASE)),debian13,debian12)
+RELEASES := debian12 debian13
+
 # The package is built from a copy of the source tree, so that its build
-# folder and the files dpkg-buildpackage writes beside the tree stay in here.
-DEB_DIR := $(BUILD)/deb
+# folder and the files dpkg-buildpackage writes beside the tree stay in here;
+# each release's in a folder of its own.
+DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps deps-run deps-deb run test build deb clean $(addprefix build-,app $(TEST_CONFIGS)) \
-        $(addprefix test-,$(TEST_CONFIGS) package)
+.PHONY: all deps deps-run deps-deb deps-other-release run test build deb clean $(addprefix build-,app $(TEST_CONFIGS)) \
+        $(addprefix test-,$(TEST_CONFIGS) package other-release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
 
@@ -37,6 +47,9 @@ deps-run:
 
 deps-deb:
 	@bash tools/install-deps.sh deb
+
+deps-other-release:
+	@bash tools/install-deps.sh other-release
 
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
@@ -72,8 +85,19 @@ test-package: deb
 	cmake --build $(BUILD)/package -j $(JOBS)
 	cd $(BUILD)/package && ctest --output-on-failure -j $(JOBS)
 
+# A release's package built, and checked as test-package checks it, in clean
+# environments of that release (made with mmdebstrap, kept in
+# /var/cache/manevr/<release> for a day): build/deb/<release>/.
+$(addprefix deb-,$(RELEASES)): deb-%: deps-other-release
+	bash tools/other-release.sh deb $*
+
+$(addprefix test-,$(RELEASES)): test-%: deps-other-release
+	bash tools/other-release.sh test $*
+
+test-other-release: test-$(OTHER_RELEASE)
+
 test: deps
-	@set -e; for c in $(TEST_CONFIGS) package; do \
+	@set -e; for c in $(TEST_CONFIGS) package other-release; do \
 	  echo "== $$c =="; $(MAKE) --no-print-directory test-$$c; done
 
 clean:

@@ -49,7 +49,9 @@ struct TTransferResult {
 
 TTransferResult ComputeTransfer(const TTransferInput& input);
 
-// The same computation with each step checked as it runs. ComputeTransfer
-// runs it only once a batch of its steps has failed, to find the step that
-// fails first; otherwise both give the same bits.
+// The same computation with each step checked as it runs, throwing at the
+// first failing step. ComputeTransfer does not call it: it runs its steps as
+// one batch and, only once the batch has failed, runs the same computation
+// with checked steps itself (arith::Batched). Both give the same bits and the
+// same failure; the tests hold them against each other through this entry.
 TTransferResult ComputeTransferStepwise(const TTransferInput& input);

@@ -10,7 +10,11 @@
 //
 // ShowFatalFailure reports a failure that nothing caught, in the box
 // "Application Error" with FatalFailureText, and ends the process with exit
-// code 1.
+// code 1. A failure of the Exception family is named by its kind; any other
+// exception, such as std::bad_alloc, by its C++ type, with its what() as
+// the message:
+//
+//   ShowFatalFailure(std::bad_alloc());   // "Exception std::bad_alloc in module manevr at ...\nstd::bad_alloc."
 //
 // The application's title is derived once at start-up from the running
 // executable (ApplicationTitle) and kept as the application's name, from
@@ -26,4 +30,4 @@ void ShowFailure(const Exception& failure);
 
 // The place that the box names is where the failure was met: the caller's
 // return address, as an offset into the module that holds it.
-[[noreturn]] void ShowFatalFailure(const Exception& failure);
+[[noreturn]] void ShowFatalFailure(const std::exception& failure);

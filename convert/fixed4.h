@@ -31,9 +31,20 @@ char RegionalDecimalPoint();
 // whenever the desktop announces a change of them.
 void ReadDecimalPointChar();
 
-// Reads a field's text. The text ends at its end or at a NUL byte. Throws
-// EConvertError "'<text>' is not a valid floating point value", quoting
-// the whole text given.
+// Reads a field's text. The text ends at its end or at a NUL byte. What it
+// accepts, with S the separator:
+//   blanks, [+|-], digits, [S digits], [(E|e) [+|-] digits], blanks
+// - blanks are spaces only, before and after the number, never inside it
+//   ("- 5" and "1 E5" are refused) and never a tab;
+// - digits may be none on either side of S, but the mantissa needs a digit
+//   or S: "." and "-." give 0, "E5" and "+" are refused;
+// - the exponent's digits may be none ("5e", "5E+", "5e-" give 5), and are
+//   read only until the exponent reaches 500: "0E999" gives 0, while
+//   "0E9999" leaves its last 9 unread and is refused;
+// - the value is rounded to ten-thousandths (ties to even) and must fit
+//   TFixed4; a magnitude below half a ten-thousandth gives 0.
+// Anything else throws EConvertError "'<text>' is not a valid floating point
+// value", quoting the whole text given, blanks included.
 TFixed4 ParseFixed4(std::string_view text);
 
 // The shortest text that shows the count exactly: no exponent, no plus

@@ -5,6 +5,8 @@
 #         and what the program needs to run (the Depends of the package)
 #   deb   the build dependencies of the package with its own tests
 #   test  everything: build profile pkg.manevr.alltests, and the Depends
+#   other-release  what makes the other Debian release's environment
+#         (build profile pkg.manevr.otherrelease, without the tests)
 # Uses sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +17,8 @@ case "$mode" in
   # A package build asked to skip its tests needs no test packages either.
   deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
   test) profiles=pkg.manevr.alltests ;;
-  *) echo "usage: $0 [run|deb|test]" >&2; exit 2 ;;
+  other-release) profiles=nocheck,pkg.manevr.otherrelease ;;
+  *) echo "usage: $0 [run|deb|test|other-release]" >&2; exit 2 ;;
 esac
 
 # The Depends of the binary package, less what dh fills in at build time.
@@ -30,7 +33,7 @@ runtime_depends() {
 satisfied() {
   command -v dpkg-checkbuilddeps >/dev/null 2>&1 || return 1
   dpkg-checkbuilddeps ${profiles:+-P "$profiles"} debian/control 2>/dev/null || return 1
-  if [[ "$mode" != deb ]]; then
+  if [[ "$mode" == run || "$mode" == test ]]; then
     dpkg-checkbuilddeps -d "$(runtime_depends)" debian/control 2>/dev/null || return 1
   fi
 }
@@ -54,7 +57,7 @@ if ! satisfied; then
   apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends -o DPkg::Lock::Timeout=300)
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update
   "${apt[@]}" build-dep ${profiles:+-P "$profiles"} ./
-  if [[ "$mode" != deb ]]; then
+  if [[ "$mode" == run || "$mode" == test ]]; then
     "${apt[@]}" satisfy "$(runtime_depends)"
   fi
   if ! satisfied; then

@@ -1,5 +1,6 @@
 #include "ui/manevr1.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -13,12 +14,32 @@ constexpr TEdit* TForm1::*kFieldEdits[kFieldCount] = {
     &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15, &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18,
 };
 
+// Each body's button, in TBodyId order: a member, so that a wrong entry is a
+// compile error or a wrong body, never a button silently not found.
+constexpr struct {
+  TBodyId body;
+  TRadioButton* TForm1::*button;
+} kBodyButtons[] = {
+    {biEarth, &TForm1::RadioButton1},   {biMars, &TForm1::RadioButton3},    {biVenus, &TForm1::RadioButton5},
+    {biMercury, &TForm1::RadioButton6}, {biJupiter, &TForm1::RadioButton2}, {biSaturn, &TForm1::RadioButton4},
+    {biUranus, &TForm1::RadioButton7},  {biNeptune, &TForm1::RadioButton8}, {biPluto, &TForm1::RadioButton9},
+    {biMoon, &TForm1::RadioButton10},
+};
+static_assert(std::size(kBodyButtons) == kBodyCount);
+
+constexpr bool InBodyOrder() {
+  for (std::size_t id = 0; id < kBodyCount; ++id)
+    if (kBodyButtons[id].body != static_cast<TBodyId>(id)) return false;
+  return true;
+}
+static_assert(InBodyOrder());
+
 }  // namespace
 
 TForm1::TForm1() : TForm(kForm1Layout) {
   // Stored order, labels first; the last number of a place is its tab order.
-  // Only the body captions repeat BodyTable, which binds each body to its
-  // button by name.
+  // Only the body captions repeat BodyTable; kBodyButtons binds each body to
+  // its button.
   Label1 = AddLabel("Label1", 128, 24, "h1 (км)");
   Label2 = AddLabel("Label2", 128, 48, "h2 (км)");
   Label3 = AddLabel("Label3", 128, 72, "R планеты (км)");
@@ -93,6 +114,5 @@ std::string TForm1::ReadField(TField field) const { return Edit(field)->text().t
 void TForm1::WriteField(TField field, const std::string& text) { Edit(field)->setText(QString::fromStdString(text)); }
 
 bool TForm1::isChecked(TBodyId body) const {
-  const auto* button = findChild<const TRadioButton*>(QString::fromLatin1(BodyTable[body].Button));
-  return button != nullptr && button->isChecked();
+  return (this->*kBodyButtons[body].button)->isChecked();
 }

@@ -2,8 +2,8 @@
 // the button that runs the calculate command over them.
 //
 // The window is the command's field model: a field is the text of the edit
-// of the same name, and a body is checked when its button (BodyTable's
-// Button) is. Button1Click is the window's one handler; it catches nothing,
+// of the same name, and a body is checked when its button (RadioButton1 to
+// RadioButton10, bound in manevr1.cpp) is. Button1Click is the window's one handler; it catches nothing,
 // so a failure of the command ends at the button's dispatch, which shows it.
 //
 //   TForm1 form;                       // initial texts, Earth checked

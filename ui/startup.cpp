@@ -9,7 +9,7 @@ int RunManevr(TApplication& application) {
   try {
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-  } catch (const Exception& failure) {
+  } catch (const std::exception& failure) {  // the family, and std::bad_alloc and its like
     ShowFatalFailure(failure);
   }
   return application.Run();

@@ -1,6 +1,6 @@
 // The software backend under its own name, fpu_soft, for programs that run
 // it beside the x87 backend (the differential tool and the tests that hold
-// the two against each other). Built from convert/fpu_soft.cpp with
+// the two against each other). Built from convert/fpu/fpu_soft.cpp with
 // MANEVR_FPU_NAMESPACE=fpu_soft; every function behaves as its namesake in
 // fpu.h, with its own emulated control word and status.
 #pragma once

@@ -18,8 +18,12 @@
 //   x87::Value r = x87::Run::Div(1.0L, 3.0L);          // flags accumulate
 #pragma once
 
-#if !(defined(__x86_64__) || defined(__i386__))
-#error "x87.h needs an x87 unit; build the software backend instead"
+// x86-64 only: 32-bit x86 has the unit too, but there long double takes 12
+// bytes, not the 16 that Value's image below assumes (and the software
+// backend needs unsigned __int128, which 32-bit targets lack), so neither
+// backend builds for i686.
+#if !defined(__x86_64__)
+#error "x87.h needs x86-64; elsewhere build the software backend"
 #endif
 
 #include <bit>

@@ -49,7 +49,10 @@ TEST_F(BodiesTest, EachBodyGivesItsExactParameterAndShownFigures) {
     SCOPED_TRACE(row.button);
     EXPECT_STREQ(BodyTable[row.id].Button, row.button);
     EXPECT_STREQ(BodyTable[row.id].ButtonCaption, row.caption);
-    const TCurrentBody& body = SelectBody(Checked({row.id}));
+    // Named: GCC 14 takes a reference returned from a call with a temporary
+    // argument for one into that temporary (-Wdangling-reference).
+    const TBodyChecks checks = Checked({row.id});
+    const TCurrentBody& body = SelectBody(checks);
     EXPECT_EQ(body.Mu, row.mu);
     EXPECT_EQ(body.Radius, BodyTable[row.id].Radius);
     EXPECT_EQ(Shown(RadiusKm()), row.shownRadius);

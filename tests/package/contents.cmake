@@ -39,8 +39,16 @@ foreach(line IN ITEMS "Package: manevr" "Version: ${VERSION}")
   endif()
 endforeach()
 string(REGEX MATCH "Depends: [^\n]*" depends "${control}")
-foreach(package IN ITEMS libqt6widgets6 libqt6gui6 libqt6core6 libstdc\\+\\+6 libc6 qt6-wayland fonts-liberation)
+# Debian 13 renamed libqt6core6 for its 64-bit time_t (libqt6core6t64).
+foreach(package IN ITEMS libqt6widgets6 libqt6gui6 "libqt6core6(t64)?" libstdc\\+\\+6 libc6 qt6-wayland fonts-liberation)
   if(NOT depends MATCHES "(: |, )${package}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${package}: ${depends}")
   endif()
 endforeach()
+
+# The software centres' metadata names this version among its releases.
+file(READ "${UNPACKED}/usr/share/metainfo/io.github.manevr.manevr.metainfo.xml" metainfo)
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT metainfo MATCHES "<release version=\"${version_pattern}\" date=\"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\"/>")
+  message(FATAL_ERROR "the metainfo has no release ${VERSION}:\n${metainfo}")
+endif()

@@ -14,7 +14,12 @@ find_program(MANEVR_XVFB Xvfb REQUIRED)
 find_program(MANEVR_WESTON weston REQUIRED)
 find_program(MANEVR_WESTON_SCREENSHOOTER weston-screenshooter REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(MANEVR_LIBWESTON REQUIRED IMPORTED_TARGET libweston-10 libweston-desktop-10)
+# For the test's compositor module: libweston 14 (Debian 13) holds its
+# desktop part; libweston 10 (Debian 12) has it in a library beside.
+pkg_check_modules(MANEVR_LIBWESTON QUIET IMPORTED_TARGET libweston-14)
+if(NOT MANEVR_LIBWESTON_FOUND)
+  pkg_check_modules(MANEVR_LIBWESTON REQUIRED IMPORTED_TARGET libweston-10 libweston-desktop-10)
+endif()
 
 if(NOT TARGET manevr_weston_close)
   add_library(manevr_weston_close MODULE ${CMAKE_CURRENT_LIST_DIR}/weston_close.c)

@@ -19,7 +19,7 @@ Two platforms:
   The compositor has no seat, so nothing can be typed on a keyboard: text is
   entered through the accessibility bus. Wayland has no close message that
   one client can send to another; the weston module weston_close.so asks
-  every window to close (xdg_toplevel.close) on SIGUSR2, as a compositor's
+  every window to close (xdg_toplevel.close) on SIGUSR1, as a compositor's
   close button does. Clients do not know where their windows are, so the
   error box is checked to be a child window of the main window rather than
   measured to lie over it.
@@ -175,7 +175,8 @@ class Weston:
     """A headless weston; the test reads what clients asked of it from its protocol log."""
 
     SOCKET = "manevr-test"
-    REQUEST = re.compile(r"\]\[proto\] client (\S+) rq xdg_toplevel@(\d+)\.(\w+)\((.*)\)$")
+    # weston 14 names the client's process too: "client 0x55d0 (PID 42) rq ...".
+    REQUEST = re.compile(r"\]\[proto\] client (\S+)(?: \(PID \d+\))? rq xdg_toplevel@(\d+)\.(\w+)\((.*)\)$")
 
     def __init__(self, start, runtime_dir, module):
         self.runtime_dir = runtime_dir
@@ -215,7 +216,8 @@ class Weston:
         return {window.title: window for window in self.toplevels() if window.title is not None}
 
     def close_every_window(self):
-        self.weston.send_signal(signal.SIGUSR2)
+        # The signal weston_close.c waits for (weston 14 ends on SIGUSR2).
+        self.weston.send_signal(signal.SIGUSR1)
 
     def screenshot(self, path):
         folder = tempfile.mkdtemp(dir=self.runtime_dir)

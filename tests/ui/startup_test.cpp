@@ -87,6 +87,22 @@ TEST(LastResortBox, NamesKindModuleAndMessageAndEndsWithOne) {
   EXPECT_TRUE(lastResort.match(lines[1]).hasMatch()) << lines[1].toStdString();
 }
 
+// A failure outside the family, here the first allocation while the windows
+// are made, still ends in the last-resort box, named by its C++ type.
+TEST(LastResortBox, ShowsAnExceptionOutsideTheFamilyRaisedWhileTheWindowsAreMade) {
+  QProcess probe;
+  probe.start(QStringLiteral(MANEVR_FATAL_PROBE), {QStringLiteral("out-of-memory")});
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(probe.exitCode(), 1);
+  ASSERT_EQ(lines.size(), 1) << probe.readAllStandardError().toStdString();
+  const QRegularExpression lastResort(
+      "^Application Error\\|Exception std::bad_alloc in module ORBIT\\.CALC at [0-9A-F]{16}\\.\\\\n"
+      "std::bad_alloc\\.\\|critical\\|ok\\|application\\|unowned$");
+  EXPECT_TRUE(lastResort.match(lines[0]).hasMatch()) << lines[0].toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

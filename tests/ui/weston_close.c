@@ -3,15 +3,21 @@
 // compositor asks a window to close (xdg_toplevel.close), when its user
 // clicks a close button that the compositor draws or presses a key that it
 // binds. The headless compositor has neither a seat nor such decorations,
-// so this module lets the test ask it instead: on SIGUSR2 it sends the
+// so this module lets the test ask it instead: on SIGUSR1 it sends the
 // close request to every window on screen, as a window manager's close
-// button would.
+// button would. (Not SIGUSR2: weston 14 ends on it.) Builds against
+// libweston 10 (Debian 12) and 14 (Debian 13), which moved the desktop
+// header into libweston/.
 //   weston --backend=headless-backend.so --modules=/path/to/weston_close.so
 
 #include <signal.h>
 
-#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
+#if __has_include(<libweston/desktop.h>)
+#include <libweston/desktop.h>
+#else
+#include <libweston-desktop/libweston-desktop.h>
+#endif
 
 static int CloseEveryWindow(int signal_number, void* data) {
   (void)signal_number;
@@ -29,5 +35,5 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
   (void)argc;
   (void)argv;
   struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
-  return wl_event_loop_add_signal(loop, SIGUSR2, CloseEveryWindow, compositor) != NULL ? 0 : -1;
+  return wl_event_loop_add_signal(loop, SIGUSR1, CloseEveryWindow, compositor) != NULL ? 0 : -1;
 }

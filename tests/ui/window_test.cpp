@@ -361,7 +361,14 @@ TEST_F(MainWindow, FocusReturnsToTheButtonAfterTheBox) {
 // A screen reader presses the button without activating the window, and
 // without a window manager nothing activates it: the box still stands over it.
 TEST_F(MainWindow, WithNoWindowActiveTheBoxStandsOverTheMainWindow) {
-  QApplication::setActiveWindow(nullptr);
+  {
+    // The toolkit has no call that leaves no window active; a window that takes
+    // the activation and then goes away leaves none, as a closed dialog does.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  }
   ASSERT_EQ(QApplication::activeWindow(), nullptr);
   form.Edit1->setText("abc");
   TBoxWatcher boxes;
