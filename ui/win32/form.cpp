@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "convert/arithmetic.h"
 #include "convert/error_box.h"
@@ -40,7 +41,7 @@ struct TControlClass {
 TControlClass ClassOf(TControlKind kind) {
   constexpr DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (kind) {
-    case ckLabel: return {L"STATIC", common | SS_LEFT | SS_NOPREFIX, 0};
+    case ckLabel: return {L"STATIC", common | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case ckEdit: return {L"EDIT", common | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
     case ckRadioButton: return {L"BUTTON", common | BS_RADIOBUTTON, 0};
     case ckButton: return {L"BUTTON", common | WS_TABSTOP | BS_PUSHBUTTON, 0};
@@ -70,6 +71,12 @@ TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layo
   window_ = CreateWindowExW(0, className, Wide(frame.Caption).c_str(), kFrameStyle, frame.Left, frame.Top, frame.Width,
                             frame.Height, nullptr, nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(frame.Caption) + " could not be created");
+  // The application's icon, which the windows show having none of their own.
+  for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+    const int pixels = GetSystemMetricsForDpi(size, GetDpiForWindow(window_));
+    SendMessageW(window_, WM_SETICON, kind,
+                 reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+  }
   CreateControls();
   ApplyDpi(GetDpiForWindow(window_));
   // The client area of the layout at this density, in this system's frame.
