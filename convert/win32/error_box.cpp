@@ -2,6 +2,7 @@
 // application's hidden window.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -85,12 +86,15 @@ std::wstring Elided(const std::wstring& text, std::size_t kept) {
 
 // A message too long for the monitor would push the box and its OK past
 // the screen's edge: it is shown with its start and end and the middle
-// elided, as much of both as fits into half the monitor's work area.
+// elided, as much of both as fits into half the monitor's work area when
+// wrapped as narrowly as a message box may wrap it (Wine's are about 300
+// pixels wide at 96 DPI, those of Windows wider).
 std::wstring FittingTheScreen(const std::wstring& text, HWND over) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTOPRIMARY), &monitor)) return text;
-  const int width = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+  const UINT dpi = over != nullptr ? GetDpiForWindow(over) : GetDpiForSystem();
+  const int width = std::min<int>(MulDiv(240, static_cast<int>(dpi), 96), (monitor.rcWork.right - monitor.rcWork.left) / 2);
   const int height = (monitor.rcWork.bottom - monitor.rcWork.top) / 2;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
