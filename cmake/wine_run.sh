@@ -26,6 +26,8 @@ start_server() {  # $1: wineserver's persistence option
 
 case "${1:-}" in
   --create-prefix)
+    # Its progress window has no place on the caller's desktop.
+    unset DISPLAY WAYLAND_DISPLAY
     "$wineserver" -k 2>/dev/null || true
     rm -rf "$prefix"
     mkdir -p "$prefix"
