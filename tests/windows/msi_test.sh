@@ -5,8 +5,9 @@
 #     was built) and its licence in Program Files\Manevr, the Start-menu
 #     shortcut "Manevr", the entry among the installed apps with name,
 #     version and publisher;
-#  2. the installed program started: its window shows with its caption and
-#     closing it ends the program with 0;
+#  2. the installed program started: its window shows with its caption, a
+#     press of its button shows the body's figures and the first results,
+#     and closing it ends the program with 0;
 #  3. removed with `msiexec /x ... /qn`: nothing left, neither files, nor
 #     shortcut, nor a key or value that names the product;
 #  4. installed again, then the next version over it: one entry is left, the
@@ -79,6 +80,8 @@ Xvfb -displayfd "$display_fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>
 xvfb_pid=$!
 read -r -t 30 -u "$display_fd" display || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
+# Wine takes the user's regional format from the locale: one with "." here.
+export LC_ALL=C.UTF-8
 "${wine_run[@]}" --start-server
 
 publisher=$(sed -n 's/^Maintainer: *\([^<]*[^< ]\) *<.*/\1/p' "$(dirname "$0")/../../debian/control")
@@ -91,9 +94,13 @@ check "the Start-menu shortcut Manevr" has_shortcut
 check "one installed app Manevr $version by $publisher" entries_are "{$code}|$version|$publisher"
 
 echo "# the installed program"
-run=$(wine "$driver" 'C:\Program Files\Manevr\manevr.exe')
+run=$(wine "$driver" 'C:\Program Files\Manevr\manevr.exe' Считать)
 echo "$run" | sed 's/^/#   /'
 check "its window shows with its caption" grep -qxF 'window: Ведрикс  !!!!!!!!' <<<"$run"
+fields="|$(sed -n 's/^fields: //p' <<<"$run")|"
+shows_fields() { local field; for field; do [[ $fields == *"|$field|"* ]] || return 1; done; }
+check "a press shows Earth's radius and parameter" shows_fields 6371 398560
+check "and the transfer time and the propellant share" shows_fields 2620.4405 1.8001
 check "closing it ends it with 0" grep -qxF 'exit code: 0' <<<"$run"
 
 echo "# remove $version"

@@ -1,9 +1,12 @@
 // Starts a program as the Start menu does, waits for its first visible
-// top-level window, prints that window's caption, closes it as its close box
-// does (WM_CLOSE) and prints the program's exit code:
+// top-level window and prints that window's caption; presses the button
+// with the given caption (BM_CLICK, as a click does) and prints the texts
+// of the window's fields (in the order EnumChildWindows gives); closes the window as its close
+// box does (WM_CLOSE) and prints the program's exit code:
 //
-//   run_installed.exe "C:\Program Files\Manevr\manevr.exe"
+//   run_installed.exe "C:\Program Files\Manevr\manevr.exe" Считать
 //   window: Ведрикс  !!!!!!!!
+//   fields: 100|200|6371|398560|...
 //   exit code: 0
 //
 // Exits with 1 when the program does not start, shows no window within
@@ -40,6 +43,23 @@ BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM search) {
   return FALSE;
 }
 
+struct ChildSearch {
+  std::wstring caption;
+  HWND button = nullptr;
+  std::wstring fields;
+};
+
+BOOL CALLBACK LookAtChild(HWND child, LPARAM search) {
+  auto* state = reinterpret_cast<ChildSearch*>(search);
+  wchar_t className[32] = {}, text[256] = {};
+  GetClassNameW(child, className, 32);
+  // GetWindowText does not ask a window of another process for its text.
+  SendMessageW(child, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  if (lstrcmpiW(className, L"Button") == 0 && state->caption == text) state->button = child;
+  if (lstrcmpiW(className, L"Edit") == 0) state->fields += (state->fields.empty() ? L"" : L"|") + std::wstring(text);
+  return TRUE;
+}
+
 HWND WaitForVisibleWindow(const PROCESS_INFORMATION& process) {
   for (DWORD waited = 0; waited < kPatienceMs; waited += 100) {
     WindowSearch search{process.dwProcessId, nullptr};
@@ -53,8 +73,8 @@ HWND WaitForVisibleWindow(const PROCESS_INFORMATION& process) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: run_installed PROGRAM\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: run_installed PROGRAM BUTTON\n");
     return 2;
   }
   std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
@@ -75,6 +95,18 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t caption[256] = {};
   GetWindowTextW(window, caption, 256);
   PrintLine("window", caption);
+
+  ChildSearch search{argv[2]};
+  EnumChildWindows(window, LookAtChild, reinterpret_cast<LPARAM>(&search));
+  if (search.button == nullptr) {
+    std::fprintf(stderr, "run_installed: the window has no such button\n");
+    TerminateProcess(process.hProcess, 1);
+    return 1;
+  }
+  SendMessageW(search.button, BM_CLICK, 0, 0);
+  search.fields.clear();
+  EnumChildWindows(window, LookAtChild, reinterpret_cast<LPARAM>(&search));
+  PrintLine("fields", search.fields);
 
   PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
