@@ -20,8 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# No MinGW runtime DLL beside the programs.
+# No MinGW runtime DLL beside the programs; release builds without symbols,
+# which are two thirds of a program's size.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
 
 # The 64-bit Wine loader itself where the distribution keeps it apart
 # (Debian's /usr/lib/wine/wine64), else the `wine` launcher. Debian's
