@@ -5,8 +5,8 @@ manevr.exe, drives it from outside with window messages (window_driver.exe,
 a console program in the same prefix) and real keys (xdotool), and checks
 its exit code.
 
-    window_test.py --wine WINE --wineserver WINESERVER --program manevr.exe
-                   --driver window_driver.exe --work DIR CASE
+    window_test.py --wine WINE --wineserver WINESERVER --template PREFIX --program manevr.exe
+                   --driver window_driver.exe --fatal-probe ORBIT.CALC.exe --work DIR CASE
 
 The expectations of the layout are those of the shared layout's own test
 (tests/ui/layout_test.cpp, kExpected), read from there, scaled by DPI/96.
@@ -90,7 +90,7 @@ class Session:
             "LANG": "C.UTF-8", "DISPLAY": self.display.name, "WINEPREFIX": self.prefix, "WINEDEBUG": "-all",
             "WINEARCH": "win64", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "XDG_CACHE_HOME": os.path.join(self.prefix, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.prefix, "config"), "XDG_DATA_HOME": os.path.join(self.prefix, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(self.prefix, "runtime"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
             "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d",
         }
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
@@ -128,7 +128,8 @@ class Session:
         return result
 
     def _make_prefix(self, size):
-        self._wine("wineboot", "-i")
+        # A copy of the build's prefix, which Wine made once at build time.
+        shutil.copytree(self.args.template, self.prefix, symlinks=True, ignore=shutil.ignore_patterns("wineserver"))
         width, height = size
         settings = [
             (r"HKCU\Software\Wine\Explorer", "Desktop", "REG_SZ", "Default"),
@@ -509,11 +510,11 @@ CASES = {
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--wine", "--wineserver", "--program", "--driver", "--fatal-probe", "--work"):
+    for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--work"):
         parser.add_argument(option, required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
-    for option in ("program", "driver", "fatal_probe", "work"):
+    for option in ("template", "program", "driver", "fatal_probe", "work"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
