@@ -6,7 +6,8 @@ a console program in the same prefix) and real keys (xdotool), and checks
 its exit code.
 
     window_test.py --wine WINE --wineserver WINESERVER --template PREFIX --program manevr.exe
-                   --driver window_driver.exe --fatal-probe ORBIT.CALC.exe --work DIR CASE
+                   --driver window_driver.exe --fatal-probe ORBIT.CALC.exe
+                   --form-tests win32_form_tests.exe --work DIR CASE
 
 The expectations of the layout are those of the shared layout's own test
 (tests/ui/layout_test.cpp, kExpected), read from there, scaled by DPI/96.
@@ -498,7 +499,23 @@ def case_startup(args):
     return f.messages, f.checked
 
 
+def case_form_tests(args):
+    """The in-process tests of the forms, which need a display of their own too."""
+    session = Session(args, "form-tests")
+    f = session.failures
+    try:
+        result = session._wine(args.form_tests, check=False, timeout=300)
+        output = result.stdout.decode("utf-8", "replace")
+        print(output)
+        f.equal(result.returncode, 0, "exit code of the form tests")
+        f.check("[  PASSED  ]" in output and "FAILED" not in output, "every form test ran and passed")
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
 CASES = {
+    "form_tests": case_form_tests,
     "layout96": lambda args: case_layout(args, 96),
     "layout192": lambda args: case_layout(args, 192),
     "press": case_press,
@@ -510,11 +527,12 @@ CASES = {
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--work"):
+    for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--form-tests",
+                   "--work"):
         parser.add_argument(option, required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
-    for option in ("template", "program", "driver", "fatal_probe", "work"):
+    for option in ("template", "program", "driver", "fatal_probe", "form_tests", "work"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
