@@ -1,6 +1,7 @@
 #include "ui/win32/form.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -266,18 +267,30 @@ void TForm::MoveFocus(bool backwards) {
   if (layout_.Controls[stops[next]].Kind == ckEdit) SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
-// The arrow keys check the next or previous radio button in tab order.
-void TForm::MoveAmongRadioButtons(bool backwards) {
-  std::vector<std::size_t> buttons;
-  for (std::size_t index : tabOrder_) {
-    if (layout_.Controls[index].Kind == ckRadioButton) buttons.push_back(index);
+// An arrow key checks the nearest radio button in its direction on the
+// screen (Down from "Земля" is "Марс", Right is "Луна"), and none at the
+// group's edge.
+void TForm::MoveAmongRadioButtons(int dx, int dy) {
+  const std::size_t from = IndexOf(GetFocus());
+  if (from >= controls_.size()) return;
+  const TLaidOutControl& here = layout_.Controls[from];
+  std::size_t best = controls_.size();
+  long bestDistance = 0;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const TLaidOutControl& there = layout_.Controls[i];
+    if (there.Kind != ckRadioButton || i == from) continue;
+    const long along = dx * (there.Left - here.Left) + dy * (there.Top - here.Top);
+    const long across = dx != 0 ? std::abs(there.Top - here.Top) : std::abs(there.Left - here.Left);
+    if (along <= 0 || across > along + 4) continue;  // not in that direction
+    const long distance = along + 2 * across;
+    if (best == controls_.size() || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
   }
-  const auto at = std::find(buttons.begin(), buttons.end(), IndexOf(GetFocus()));
-  if (at == buttons.end()) return;
-  const std::size_t position = static_cast<std::size_t>(at - buttons.begin());
-  const std::size_t next = buttons[backwards ? (position + buttons.size() - 1) % buttons.size() : (position + 1) % buttons.size()];
-  SetFocus(controls_[next]);
-  Check(next);
+  if (best == controls_.size()) return;
+  SetFocus(controls_[best]);
+  Check(best);
 }
 
 bool TForm::HandleKey(const MSG& message) {
@@ -302,7 +315,8 @@ bool TForm::HandleKey(const MSG& message) {
     case VK_DOWN:
     case VK_RIGHT:
       if (kind != ckRadioButton) return false;
-      MoveAmongRadioButtons(message.wParam == VK_UP || message.wParam == VK_LEFT);
+      MoveAmongRadioButtons(message.wParam == VK_LEFT ? -1 : message.wParam == VK_RIGHT ? 1 : 0,
+                            message.wParam == VK_UP ? -1 : message.wParam == VK_DOWN ? 1 : 0);
       return true;
     default:
       return false;

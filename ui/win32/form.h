@@ -14,8 +14,9 @@
 // two overlap. The keyboard is the form's own (HandleKey, called by the
 // message loop before a key is dispatched): Tab and Shift+Tab follow the
 // tab order, in which only the checked radio button is a stop; Enter on a
-// push button presses it; Enter elsewhere and Esc press nothing; the arrow
-// keys move between the radio buttons, which form one exclusive group.
+// push button presses it; Enter elsewhere and Esc press nothing; on a radio
+// button the arrow keys check the nearest one in their direction. All radio
+// buttons of a form form one exclusive group.
 // (The dialog manager's navigation follows the z-order, which here has to
 // put later controls on top instead.)
 #pragma once
@@ -63,7 +64,7 @@ class TForm {
   void OnScroll(int bar, WORD request);
   void Check(std::size_t index);
   void MoveFocus(bool backwards);
-  void MoveAmongRadioButtons(bool backwards);
+  void MoveAmongRadioButtons(int dx, int dy);
   int Scaled(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
   std::size_t IndexOf(HWND control) const;
 

@@ -456,6 +456,12 @@ def case_keyboard(args):
         session.click_at(*window.screen_point("RadioButton1", 8, 8))
         checked = [name for name, control in window.refresh().by_name.items() if control["checked"]]
         f.equal(checked, ["RadioButton1"], "checked after a click on the Earth")
+        # The arrow keys on the checked body move by the screen.
+        for key, name in [("Down", "RadioButton3"), ("Up", "RadioButton1"), ("Right", "RadioButton10"),
+                          ("Left", "RadioButton1"), ("Up", "RadioButton5")]:
+            session.keys(key)
+            checked = [n for n, control in window.refresh().by_name.items() if control["checked"]]
+            f.equal((window.focused(), checked), (name, [name]), f"after {key}")
         session.click_at(*window.screen_point("RadioButton10", 20, 8))
         session.click_at(*window.screen_point("Edit9", 50, 10))
         walk = [window.focused()]
@@ -499,6 +505,25 @@ def case_startup(args):
     return f.messages, f.checked
 
 
+def case_small_screen(args):
+    """At 192 DPI the frame of 1366 by 890 pixels and more does not fit a
+    screen of 1024 by 768: it opens inside the work area and scrolls."""
+    session = Session(args, "small-screen", dpi=192, size=(1024, 768))
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        frame, work = window.info["frame"], window.info["work"]
+        f.check(frame[0] >= work[0] and frame[1] >= work[1] and frame[0] + frame[2] <= work[0] + work[2] and
+                frame[1] + frame[3] <= work[1] + work[3], f"frame {frame} inside the work area {work}")
+        f.check(window.info["style"] & (STYLE_HSCROLL | STYLE_VSCROLL) == STYLE_HSCROLL | STYLE_VSCROLL,
+                "scroll bars on a window smaller than the layout")
+        f.equal(window.by_name["Edit18"]["rect"], [416, 768, 210, 42], "Edit18 at its scaled place, unscrolled")
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
 def case_form_tests(args):
     """The in-process tests of the forms, which need a display of their own too."""
     session = Session(args, "form-tests")
@@ -516,6 +541,7 @@ def case_form_tests(args):
 
 CASES = {
     "form_tests": case_form_tests,
+    "small_screen": case_small_screen,
     "layout96": lambda args: case_layout(args, 96),
     "layout192": lambda args: case_layout(args, 192),
     "press": case_press,
