@@ -51,6 +51,22 @@ struct TDisabledWindows {
   }
 };
 
+// When none of the application's windows is active (a screen reader pressed
+// the button), the box stands over the first of them on screen, the main
+// window, rather than wherever another program's window is.
+HWND FirstWindowOnScreen() {
+  HWND first = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        if (window == applicationWindow || !IsWindowVisible(window) || IsIconic(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&first));
+  return first;
+}
+
 // The box opens centred on the monitor of its owner: the hidden window goes
 // to the middle of the active window's monitor, or of the main window's.
 void PlaceOwnerOn(HWND over) {
@@ -153,7 +169,7 @@ void ShowFailure(const Exception& failure) {
   if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
-  const HWND over = active != nullptr ? active : GetForegroundWindow();
+  const HWND over = active != nullptr ? active : FirstWindowOnScreen();
   const std::wstring text = FittingTheScreen(Wide(FailureBoxText(failure.Message())), over);
   const std::wstring caption = ApplicationCaption();
   PlaceOwnerOn(over);

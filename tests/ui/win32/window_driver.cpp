@@ -12,7 +12,7 @@
 //   window_driver ok HWND                presses the box's OK and waits until it is gone
 //   window_driver decimal TEXT|-         sets (or removes) the user's sDecimal, then broadcasts
 //                                        WM_SETTINGCHANGE "intl" as the regional settings do
-//   window_driver icon EXE               the sizes of the exe's MAINICON
+//   window_driver icon EXE               the sizes of the exe's MAINICON and its manifest
 #include <windows.h>
 #include <oleacc.h>
 
@@ -325,7 +325,13 @@ int Icon(const std::wstring& exe) {
       sizes += std::string(i ? ", " : "") + std::to_string(width);
     }
   }
-  std::puts(("{\"sizes\": " + sizes + "]}").c_str());
+  // The embedded manifest (RT_MANIFEST 24, resource 1), as text.
+  std::wstring manifest;
+  if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+    manifest = Wide(std::string(data, SizeofResource(module, resource)));
+  }
+  std::puts(("{\"sizes\": " + sizes + "], \"manifest\": " + Quoted(manifest) + "}").c_str());
   return 0;
 }
 

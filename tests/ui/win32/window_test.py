@@ -315,7 +315,11 @@ def case_layout(args, dpi):
         window = Window(session, session.start())
         check_layout(session, window)
         icon = session.drive("icon", args.program)
-        session.failures.check({16, 32, 48, 256} <= set(icon["sizes"]), f"MAINICON sizes {icon['sizes']}")
+        session.failures.check({16, 24, 32, 48, 256} <= set(icon["sizes"]), f"MAINICON sizes {icon['sizes']}")
+        manifest = icon["manifest"]
+        session.failures.check("<dpiAwareness" in manifest and "PerMonitorV2" in manifest, "per-monitor-v2 manifest")
+        session.failures.check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest,
+                               "common controls 6 in the manifest")
         window.close()
     finally:
         session.close()
