@@ -180,8 +180,6 @@ void TForm::UpdateScrollBars() {
     SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
   }
-  RECT client{};
-  GetClientRect(window_, &client);
   ScrollTo(scroll_.x, scroll_.y);
 }
 
