@@ -13,19 +13,21 @@
 
 namespace {
 
-constexpr const wchar_t* kScratch = L"Software\\manevr tests\\decimal point";
+// One per test process: CTest runs the cases in parallel, in one Wine prefix.
+const std::wstring kScratch = L"Software\\manevr tests\\decimal point " + std::to_wstring(GetCurrentProcessId());
 
 class RegionalSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kScratch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kScratch.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_,
+                              nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, scratch_), ERROR_SUCCESS);
   }
   void TearDown() override {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegCloseKey(scratch_);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kScratch);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kScratch.c_str());
   }
 
   // Sets (or, with nullopt, removes) the user's sDecimal, then reads the separator.
