@@ -169,8 +169,6 @@ int Window(int seconds) {
                     ", \"maximized\": " + (IsZoomed(form) ? "true" : "false") +
                     ", \"minimized\": " + (IsIconic(form) ? "true" : "false") +
                     ", \"style\": " + std::to_string(style) +
-                    ", \"icon\": " + (SendMessageW(form, WM_GETICON, ICON_BIG, 0) != 0 ? "true" : "false") +
-                    ", \"smallIcon\": " + (SendMessageW(form, WM_GETICON, ICON_SMALL, 0) != 0 ? "true" : "false") +
                     ", \"face\": " + std::to_string(ClientPixel(form, 4, 4) == GetSysColor(COLOR_BTNFACE) ? 1 : 0) +
                     ", \"dpi\": " + std::to_string(GetDpiForWindow(form)) +
                     ", \"focus\": " + Handle(gui.hwndFocus) + ", \"active\": " + Handle(gui.hwndActive) +

@@ -73,8 +73,8 @@ class Failures:
 
 class Session:
     """A Wine prefix, an Xvfb with Wine's virtual desktop on it and a Wine
-    server for the length of one case, with a scratch home folder that must
-    stay empty."""
+    server for the length of one case, with scratch home, runtime and
+    temporary folders in which nothing may be left but the server's sockets."""
 
     def __init__(self, args, name, dpi=96, size=(1600, 1200)):
         self.args = args
@@ -91,10 +91,11 @@ class Session:
             "LANG": "C.UTF-8", "DISPLAY": self.display.name, "WINEPREFIX": self.prefix, "WINEDEBUG": "-all",
             "WINEARCH": "win64", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "XDG_CACHE_HOME": os.path.join(self.prefix, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.prefix, "config"), "XDG_DATA_HOME": os.path.join(self.prefix, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"), "TMPDIR": os.path.join(self.root, "tmp"),
             "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d",
         }
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        os.makedirs(self.env["TMPDIR"])
         self.failures = Failures()
         try:
             self._make_prefix(size)
@@ -180,8 +181,13 @@ class Session:
             self.display.close()
         except Exception:
             pass  # its server is gone already
-        left = sorted(os.listdir(self.home))
-        self.failures.equal(left, [], "written into the home folder")
+        # Outside the prefix only the Wine server's folder of sockets, in
+        # the temporary folder.
+        self.failures.equal(sorted(os.listdir(self.home)), [], "written into the home folder")
+        self.failures.equal(sorted(os.listdir(self.env["XDG_RUNTIME_DIR"])), [], "written into the runtime folder")
+        temporary = sorted(os.listdir(self.env["TMPDIR"]))
+        self.failures.check(all(re.fullmatch(r"wine-\w+", name) for name in temporary),
+                            f"written into the temporary folder: {temporary}")
 
 
 class Window:
