@@ -5,6 +5,7 @@
 #            build/deb/debian<N>/manevr_<version>_<arch>.deb
 # make deb-debian12, make deb-debian13  build that release's package in a clean
 #            environment of it (tools/other-release.sh)
+# make windows  cross-builds the Windows program, its zip and its MSI in build/windows
 # Each first installs whatever Debian packages it needs and are missing.
 
 BUILD := build
@@ -19,8 +20,10 @@ CONFIG_clang-O0  := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAK
 CONFIG_gcc-asan  := -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g" -DMANEVR_SANITIZE=ON -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
 CONFIG_fuzz      := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANEVR_FUZZ=ON -DMANEVR_SANITIZE=ON -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
 CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
+# The Win32 window instead of the Qt one; its tests run under Wine.
+CONFIG_windows   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
 
-TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64
+TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows
 
 # The running Debian release, debian12 or debian13, and the other one.
 RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
@@ -34,7 +37,7 @@ DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps deps-run deps-deb deps-other-release run test build deb clean $(addprefix build-,app $(TEST_CONFIGS)) \
+.PHONY: all deps deps-run deps-deb deps-other-release run test build deb windows windows-artefacts clean $(addprefix build-,app $(TEST_CONFIGS)) \
         $(addprefix test-,$(TEST_CONFIGS) package other-release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
@@ -57,8 +60,21 @@ $(BUILD)/%/build.ninja:
 $(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 	cmake --build $(BUILD)/$* -j $(JOBS)
 
-$(addprefix test-,$(TEST_CONFIGS)): test-%: build-%
+$(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
+
+# The Windows program with its zip and MSI; its tests install the MSI.
+WINDOWS_ARTEFACTS := manevr_zip manevr_msi
+windows: deps
+	@$(MAKE) --no-print-directory windows-artefacts
+
+windows-artefacts: build-windows
+	cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_ARTEFACTS)
+	@echo "manevr: built in $(BUILD)/windows/packaging/windows:"; \
+	  cd $(BUILD)/windows/packaging/windows && ls manevr-*.zip manevr-*.msi
+
+test-windows: windows-artefacts
+	cd $(BUILD)/windows && ctest --output-on-failure -j $(JOBS)
 
 # The packages first, then the build, also under make -j.
 build: deps

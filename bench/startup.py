@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Start-up cost of the program against a bare Qt window with the same controls.
+"""Start-up cost of the program against a bare window with the same controls.
 
 Starts one virtual X display (Xvfb), then runs the program and the baseline
-(bench/baseline_window.cpp) in turns, several times each, and measures for
-every run:
+(bench/baseline_window.cpp, a bare Qt window) in turns, several times each,
+and measures for every run:
 
   map   the time from starting the process to the X server mapping its first
         top-level window, as a client watching the root window sees it
@@ -18,6 +18,15 @@ baseline. A benchmark to run by hand, not a test:
   python3 bench/startup.py                 # 15 runs of each, after a warm-up
   python3 bench/startup.py --runs 30 --program build/gcc/ui/manevr \\
       --baseline build/gcc/bench/manevr_baseline_window
+
+With --windows it measures the Windows program of build/windows against a
+bare Win32 window with the same controls, font and manifest
+(bench/baseline_window_win32.cpp), both under Wine (through
+cmake/wine_run.sh, in a Wine prefix of its own in build/windows/bench, whose
+server runs throughout), and prints the sizes of both files too:
+
+  make build-windows
+  python3 bench/startup.py --windows --runs 30
 
 Needs Xvfb (xvfb), xev (x11-utils) and xprop (x11-utils).
 """
@@ -103,12 +112,13 @@ def peak_kib(pid):
     return None
 
 
-def run_once(path, display, watcher, settle):
+def run_once(path, display, watcher, settle, launcher=()):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
     env.pop("WAYLAND_DISPLAY", None)
     watcher.drain()
     started = time.monotonic()
-    process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The launcher execs the program, which keeps its process id.
+    process = subprocess.Popen([*launcher, path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while True:
             mapped, window = watcher.maps.get(timeout=60)
@@ -126,31 +136,59 @@ def run_once(path, display, watcher, settle):
     return (mapped - started) * 1000.0, peak / 1024.0
 
 
+def wine_launcher(build):
+    """cmake/wine_run.sh with the build's Wine and a prefix of the benchmark's own."""
+    cache = {}
+    with open(os.path.join(build, "CMakeCache.txt")) as entries:
+        for line in entries:
+            match = re.match(r"(MANEVR_WINE|MANEVR_WINESERVER):[A-Z]+=(.*)", line.strip())
+            if match:
+                cache[match.group(1)] = match.group(2)
+    prefix = os.path.join(build, "bench", "wineprefix")
+    return [os.path.join(ROOT, "cmake", "wine_run.sh"), cache["MANEVR_WINE"], cache["MANEVR_WINESERVER"], prefix]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=15, help="measured runs of each program")
-    parser.add_argument("--program", default=os.path.join(ROOT, "build/gcc/ui/manevr"))
-    parser.add_argument("--baseline", default=os.path.join(ROOT, "build/gcc/bench/manevr_baseline_window"))
+    parser.add_argument("--windows", action="store_true", help="the Windows program and a bare Win32 window, under Wine")
+    parser.add_argument("--program")
+    parser.add_argument("--baseline")
     parser.add_argument("--settle", type=float, default=0.5, help="seconds between mapping and reading memory")
     args = parser.parse_args()
+    build = os.path.join(ROOT, "build/windows" if args.windows else "build/gcc")
+    if args.windows:
+        args.program = args.program or os.path.join(build, "ui/win32/manevr.exe")
+        args.baseline = args.baseline or os.path.join(build, "bench/manevr_baseline_window.exe")
+    else:
+        args.program = args.program or os.path.join(build, "ui/manevr")
+        args.baseline = args.baseline or os.path.join(build, "bench/manevr_baseline_window")
     for path in (args.program, args.baseline):
         if not os.access(path, os.X_OK):
-            sys.exit(f"startup.py: {path} is not built (make build-gcc)")
+            sys.exit(f"startup.py: {path} is not built (make build-{os.path.basename(build)})")
     for tool, package in (("Xvfb", "xvfb"), ("xev", "x11-utils"), ("xprop", "x11-utils"), ("stdbuf", "coreutils")):
         if shutil.which(tool) is None:
             sys.exit(f"startup.py: {tool} is missing (Debian package {package})")
 
     server, display = start_display()
+    launcher = []
+    if args.windows:
+        launcher = wine_launcher(build)
+        if not os.path.exists(os.path.join(launcher[3], "system.reg")):
+            subprocess.run([*launcher, "--create-prefix"], check=True)
+        subprocess.run([*launcher, "--start-server"], check=True, env=dict(os.environ, DISPLAY=display))
     watcher = MapWatcher(display)
     programs = {"baseline": args.baseline, "manevr": args.program}
     results = {name: [] for name in programs}
     try:
         for name, path in programs.items():  # warm-up: page cache, font cache
-            run_once(path, display, watcher, args.settle)
+            run_once(path, display, watcher, args.settle, launcher)
         for _ in range(args.runs):
             for name, path in programs.items():  # in turns, so drift hits both
-                results[name].append(run_once(path, display, watcher, args.settle))
+                results[name].append(run_once(path, display, watcher, args.settle, launcher))
     finally:
+        if launcher:
+            subprocess.run([*launcher, "--stop-server"])
         watcher.close()
         server.terminate()
         server.wait()
@@ -167,6 +205,9 @@ def main():
         print(f"{name:10}{m:10.1f} ms ({lo:.1f}-{hi:.1f}){peak:14.1f} MiB")
     base, prog = rows["baseline"], rows["manevr"]
     print(f"{'ratio':10}{prog[0] / base[0]:10.3f}{'':16}{prog[3] / base[3]:10.3f}")
+    if args.windows:
+        for name, path in programs.items():
+            print(f"{name:10}{os.path.getsize(path):10d} bytes  {path}")
 
 
 if __name__ == "__main__":

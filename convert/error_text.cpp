@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-std::string_view ModuleFileName(std::string_view executablePath) {
-  const std::size_t slash = executablePath.rfind('/');
+std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators) {
+  const std::size_t slash = executablePath.find_last_of(separators);
   return slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
 }
 
-std::string ApplicationTitle(std::string_view executablePath) {
-  const std::string_view name = ModuleFileName(executablePath);
+std::string ApplicationTitle(std::string_view executablePath, std::string_view separators) {
+  const std::string_view name = ModuleFileName(executablePath, separators);
   std::string title(name.substr(0, name.find('.')));
   for (std::size_t i = 1; i < title.size(); ++i) {
     if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');

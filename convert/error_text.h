@@ -3,6 +3,7 @@
 //
 //   ApplicationTitle("/opt/bin/ORBIT.CALC")   -> "Orbit"
 //   ApplicationTitle("/usr/bin/manevr")       -> "manevr" (the first letter keeps its case)
+//   ApplicationTitle("C:\\Program Files\\Manevr\\manevr.exe", kWindowsPathSeparators) -> "manevr"
 //   FailureBoxText("Floating point overflow") -> "Floating point overflow."
 //   FailureBoxText("Stop!")                   -> "Stop!"
 //   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not a valid floating point value")
@@ -14,12 +15,24 @@
 #include <string>
 #include <string_view>
 
-// The file name of an executable path: what follows the last '/'.
-std::string_view ModuleFileName(std::string_view executablePath);
+// The characters that end a folder name in a path: on POSIX systems '/'
+// alone (a backslash is an ordinary character of a file name there), on
+// Windows the backslash and '/'. kPathSeparators is the set of the system
+// built for.
+inline constexpr std::string_view kPosixPathSeparators = "/";
+inline constexpr std::string_view kWindowsPathSeparators = "\\/";
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = kWindowsPathSeparators;
+#else
+inline constexpr std::string_view kPathSeparators = kPosixPathSeparators;
+#endif
+
+// The file name of an executable path: what follows the last separator.
+std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators = kPathSeparators);
 
 // The application's title: the file name cut at its first '.', with every
 // character but the first lower-cased (ASCII letters; other bytes stay).
-std::string ApplicationTitle(std::string_view executablePath);
+std::string ApplicationTitle(std::string_view executablePath, std::string_view separators = kPathSeparators);
 
 // The message of the ordinary error box: a '.' is appended when the message
 // is not empty and its last character's code is greater than that of '.'.

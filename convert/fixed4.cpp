@@ -1,24 +1,11 @@
 #include "convert/fixed4.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <array>
-#include <cstring>
 
 #include "convert/arithmetic.h"
 #include "convert/arithmetic_batch.h"
 
 char DecimalPointChar = '.';
-
-char RegionalDecimalPoint() {
-  locale_t regional = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (regional == static_cast<locale_t>(0)) return '.';
-  const char* entry = nl_langinfo_l(RADIXCHAR, regional);
-  const char separator = (entry != nullptr && std::strlen(entry) == 1) ? entry[0] : '.';
-  freelocale(regional);
-  return separator;
-}
 
 void ReadDecimalPointChar() { DecimalPointChar = RegionalDecimalPoint(); }
 

@@ -24,8 +24,10 @@ using TFixed4 = std::int64_t;
 // settings say otherwise.
 extern char DecimalPointChar;
 
-// The separator that the regional settings of the environment give
-// (LC_ALL, LC_NUMERIC, LANG): their one-byte decimal point, else '.'.
+// The separator that the user's regional settings give: their one-byte
+// decimal point, else '.'. On POSIX systems the environment's locale
+// (LC_ALL, LC_NUMERIC, LANG); on Windows the user's regional format, as it
+// stands at the moment of the call.
 char RegionalDecimalPoint();
 // Sets DecimalPointChar from the regional settings: at start-up and again
 // whenever the desktop announces a change of them.

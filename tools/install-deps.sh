@@ -4,7 +4,10 @@
 #   run   the build dependencies without the tests (build profile nocheck),
 #         and what the program needs to run (the Depends of the package)
 #   deb   the build dependencies of the package with its own tests
-#   test  everything: build profile pkg.manevr.alltests, and the Depends
+#   test  everything: build profiles pkg.manevr.alltests and pkg.manevr.windows,
+#         and the Depends
+#   package-checks  the same less the Windows build (pkg.manevr.alltests alone):
+#         what the checks of a package built for another release need
 #   other-release  what makes the other Debian release's environment
 #         (build profile pkg.manevr.otherrelease, without the tests)
 # Uses sudo when not run as root.
@@ -16,9 +19,10 @@ case "$mode" in
   run) profiles=nocheck ;;
   # A package build asked to skip its tests needs no test packages either.
   deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
-  test) profiles=pkg.manevr.alltests ;;
+  test) profiles=pkg.manevr.alltests,pkg.manevr.windows ;;
+  package-checks) profiles=pkg.manevr.alltests ;;
   other-release) profiles=nocheck,pkg.manevr.otherrelease ;;
-  *) echo "usage: $0 [run|deb|test|other-release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|deb|test|package-checks|other-release]" >&2; exit 2 ;;
 esac
 
 # The Depends of the binary package, less what dh fills in at build time.
@@ -33,7 +37,7 @@ runtime_depends() {
 satisfied() {
   command -v dpkg-checkbuilddeps >/dev/null 2>&1 || return 1
   dpkg-checkbuilddeps ${profiles:+-P "$profiles"} debian/control 2>/dev/null || return 1
-  if [[ "$mode" == run || "$mode" == test ]]; then
+  if [[ "$mode" == run || "$mode" == test || "$mode" == package-checks ]]; then
     dpkg-checkbuilddeps -d "$(runtime_depends)" debian/control 2>/dev/null || return 1
   fi
 }
@@ -57,7 +61,7 @@ if ! satisfied; then
   apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends -o DPkg::Lock::Timeout=300)
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update
   "${apt[@]}" build-dep ${profiles:+-P "$profiles"} ./
-  if [[ "$mode" == run || "$mode" == test ]]; then
+  if [[ "$mode" == run || "$mode" == test || "$mode" == package-checks ]]; then
     "${apt[@]}" satisfy "$(runtime_depends)"
   fi
   if ! satisfied; then
@@ -68,7 +72,7 @@ if ! satisfied; then
 fi
 
 # The window tests run once under a Russian locale.
-if [[ "$mode" == test ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+if [[ "$mode" == test || "$mode" == package-checks ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   if [[ "${as_root[*]}" == missing-root ]]; then
     echo "manevr: the ru_RU.UTF-8 locale is missing; generate it as root (locale-gen)" >&2
     exit 1

@@ -154,7 +154,7 @@ in_environment "$test_root" "
   fi
   echo \"manevr: the installed program with no display said: \$(cat /srv/no-display.txt)\"
   cd /srv/manevr
-  bash tools/install-deps.sh test
+  bash tools/install-deps.sh package-checks
   cmake -S tests/package -B /srv/package -G Ninja -DMANEVR_DEB=/srv/$deb -DMANEVR_INSTALLED=ON
   cmake --build /srv/package -j \$JOBS
   cd /srv/package && ctest --output-on-failure -j \$JOBS

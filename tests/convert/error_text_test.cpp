@@ -21,6 +21,37 @@ TEST(ErrorTextTest, TitleIsTheFileNameCutAtItsFirstDotWithTheFirstLetterKeptAndT
   for (const auto& row : rows) EXPECT_EQ(ApplicationTitle(row.path), row.title) << row.path;
 }
 
+// A backslash ends a folder only on Windows; on POSIX systems it may stand
+// in a file name.
+TEST(ErrorTextTest, TheSeparatorsOfEachSystemEndTheFolders) {
+  const struct {
+    const char* path;
+    const char* posix;    // module, title under kPosixPathSeparators
+    const char* posixTitle;
+    const char* windows;  // under kWindowsPathSeparators
+    const char* windowsTitle;
+  } rows[] = {
+      {"C:\\Program Files\\Manevr\\manevr.exe", "C:\\Program Files\\Manevr\\manevr.exe", "C:\\program files\\manevr\\manevr",
+       "manevr.exe", "manevr"},
+      {"C:\\Tools\\ORBIT.CALC.EXE", "C:\\Tools\\ORBIT.CALC.EXE", "C:\\tools\\orbit", "ORBIT.CALC.EXE", "Orbit"},
+      {"/home/x/odd\\NAME", "odd\\NAME", "odd\\name", "NAME", "Name"},
+      {"C:/mixed\\dir/Manevr.exe", "Manevr.exe", "Manevr", "Manevr.exe", "Manevr"},
+      {"\\\\server\\share\\", "\\\\server\\share\\", "\\\\server\\share\\", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(ModuleFileName(row.path, kPosixPathSeparators), row.posix);
+    EXPECT_EQ(ApplicationTitle(row.path, kPosixPathSeparators), row.posixTitle);
+    EXPECT_EQ(ModuleFileName(row.path, kWindowsPathSeparators), row.windows);
+    EXPECT_EQ(ApplicationTitle(row.path, kWindowsPathSeparators), row.windowsTitle);
+  }
+#ifdef _WIN32
+  EXPECT_EQ(kPathSeparators, kWindowsPathSeparators);
+#else
+  EXPECT_EQ(kPathSeparators, kPosixPathSeparators);
+#endif
+}
+
 TEST(ErrorTextTest, BoxTextGetsAPeriodAfterCharactersAboveThePeriodOnly) {
   const struct {
     const char* message;

@@ -242,6 +242,7 @@ TEST_F(Fixed4Test, PublishedNumberTextsAreReadOrRefusedCleanly) {
   EXPECT_GT(accepted, 0);
 }
 
+#ifndef _WIN32  // on Windows: win32/decimal_point_test.cpp
 TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   const char* saved = std::getenv("LC_ALL");
   const std::string savedValue = saved ? saved : "";
@@ -255,6 +256,7 @@ TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
   EXPECT_EQ(russian, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh generates it)";
 }
+#endif
 
 TEST_F(Fixed4Test, ASeparatorChangeTakesEffectAtTheNextConversion) {
   EXPECT_EQ(FormatFixed4(15000), "1.5");

@@ -136,9 +136,18 @@ class ExtF80VectorsTest : public ::testing::TestWithParam<VectorFile> {
 
 TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
   const VectorFile& file = GetParam();
+#ifdef MANEVR_UNPACKED_VECTORS
+  // No gzip runs under Wine: a Windows build reads the copies it unpacked.
+  const std::string path = std::string(MANEVR_UNPACKED_VECTORS) + "/" + file.function + ".txt";
+  ASSERT_TRUE(std::ifstream(path)) << path << " is missing";
+  FILE* rows = std::fopen(path.c_str(), "r");
+  int (*const closeRows)(FILE*) = std::fclose;
+#else
   const std::string path = std::string(MANEVR_TESTDATA) + "/extf80/" + file.function + ".txt.gz";
   ASSERT_TRUE(std::ifstream(path)) << path << " is missing";
   FILE* rows = popen(("gzip -dc '" + path + "'").c_str(), "r");
+  int (*const closeRows)(FILE*) = pclose;
+#endif
   ASSERT_NE(rows, nullptr);
 
   const Flags compared = static_cast<Flags>((fpu::kAllConditions & ~fpu::kDenormal) &
@@ -161,7 +170,7 @@ TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
                     << (got.flags & compared) << ", want flags " << (want & compared);
     }
   }
-  pclose(rows);
+  closeRows(rows);
   EXPECT_EQ(read, file.rows) << "rows read from " << path;
   EXPECT_EQ(wrong, 0) << "rows that differ in " << file.function;
   RecordProperty("rows", static_cast<int>(read));

@@ -1,0 +1,280 @@
+// The stored layout of the main window against what the window shows on
+// every platform, and the shared field model over a window's controls.
+#include "ui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "convert/arithmetic.h"
+#include "support/initial_earth.h"
+#include "ui/form1_fields.h"
+
+namespace {
+
+struct TExpectedControl {
+  const char* name;
+  TControlKind kind;
+  int left;
+  int top;
+  int width;           // 0: sized to its caption
+  int height;          // 0: sized to its caption
+  const char* text;    // nullptr: free
+  const char* spoken;  // the caption that names it; nullptr: its own text
+};
+
+// In the order in which the window creates them.
+constexpr TExpectedControl kExpected[] = {
+    {"Label1", ckLabel, 128, 24, 0, 0, "h1 (км)", nullptr},
+    {"Label2", ckLabel, 128, 48, 0, 0, "h2 (км)", nullptr},
+    {"Label3", ckLabel, 128, 72, 0, 0, "R планеты (км)", nullptr},
+    {"Label4", ckLabel, 128, 96, 0, 0, "mu планеты (км3/с2)", nullptr},
+    {"Label5", ckLabel, 128, 184, 0, 0, "dV1  (м/c)", nullptr},
+    {"Label6", ckLabel, 128, 208, 0, 0, "dV2  (м/c)", nullptr},
+    {"Label7", ckLabel, 128, 120, 0, 0, "Круговая скорость для h1+R планеты (м/c)", nullptr},
+    {"Label8", ckLabel, 128, 144, 0, 0, "Круговая скорость для h2+R планеты (м/c)", nullptr},
+    {"Label9", ckLabel, 128, 232, 0, 0, "dVsum  (м/с)", nullptr},
+    {"Label10", ckLabel, 312, 184, 0, 0, "Время перелета (с)", nullptr},
+    {"Label11", ckLabel, 312, 208, 0, 0, "Время перелета (ч)", nullptr},
+    {"Label12", ckLabel, 312, 232, 0, 0, "Время перелета (суток)", nullptr},
+    {"Label13", ckLabel, 480, 272, 0, 0, nullptr, nullptr},
+    {"Label14", ckLabel, 312, 24, 0, 0, "i1 (угол наклона,град)", nullptr},
+    {"Label16", ckLabel, 312, 48, 0, 0, "i2 (угол наклона, град)", nullptr},
+    {"Label15", ckLabel, 128, 280, 0, 0, "dVп  (м/с) - Скорость для поворота плоскости орбиты.", nullptr},
+    {"Label17", ckLabel, 128, 304, 0, 0, "dVsum`  (м/с)", nullptr},
+    {"Label18", ckLabel, 200, 336, 0, 0, "Массовый анализ (задайте скорость истечения) ", nullptr},
+    {"Label19", ckLabel, 320, 360, 0, 0, "Cкорость истечения  (м/с)", nullptr},
+    {"Label20", ckLabel, 320, 384, 0, 0, "Количество топлива (% от общей массы)", nullptr},
+    {"Label21", ckLabel, 544, 336, 0, 0, "Версия 1.2 b", nullptr},
+    {"Edit1", ckEdit, 16, 24, 105, 21, "100", "h1 (км)"},
+    {"Edit2", ckEdit, 16, 48, 105, 21, "200", "h2 (км)"},
+    {"RadioButton1", ckRadioButton, 496, 64, 113, 17, "Земля", nullptr},
+    {"RadioButton2", ckRadioButton, 496, 96, 113, 17, "Юпитер", nullptr},
+    {"RadioButton3", ckRadioButton, 496, 80, 113, 17, "Марс", nullptr},
+    {"RadioButton4", ckRadioButton, 496, 112, 113, 17, "Сатурн", nullptr},
+    {"Edit3", ckEdit, 16, 72, 105, 21, "", "R планеты (км)"},
+    {"Edit4", ckEdit, 16, 96, 105, 21, "", "mu планеты (км3/с2)"},
+    {"Edit5", ckEdit, 16, 184, 105, 21, "", "dV1  (м/c)"},
+    {"Edit6", ckEdit, 16, 208, 105, 21, "", "dV2  (м/c)"},
+    {"Edit7", ckEdit, 16, 120, 105, 21, "", "Круговая скорость для h1+R планеты (м/c)"},
+    {"Edit8", ckEdit, 16, 144, 105, 21, "", "Круговая скорость для h2+R планеты (м/c)"},
+    {"Button1", ckButton, 536, 296, 81, 25, "Считать", nullptr},
+    {"Edit9", ckEdit, 16, 232, 105, 21, "", "dVsum  (м/с)"},
+    {"RadioButton5", ckRadioButton, 495, 48, 113, 17, "Венера", nullptr},
+    {"RadioButton6", ckRadioButton, 495, 32, 113, 17, "Меркурий", nullptr},
+    {"RadioButton7", ckRadioButton, 496, 128, 113, 17, "Уран", nullptr},
+    {"RadioButton8", ckRadioButton, 496, 144, 113, 17, "Нептун", nullptr},
+    {"RadioButton9", ckRadioButton, 496, 160, 113, 17, "Плутон", nullptr},
+    {"RadioButton10", ckRadioButton, 560, 64, 56, 17, "Луна", nullptr},
+    {"Edit10", ckEdit, 200, 184, 105, 21, "", "Время перелета (с)"},
+    {"Edit11", ckEdit, 200, 208, 105, 21, "", "Время перелета (ч)"},
+    {"Edit12", ckEdit, 200, 232, 105, 21, "", "Время перелета (суток)"},
+    {"Edit13", ckEdit, 200, 24, 105, 21, "52", "i1 (угол наклона,град)"},
+    {"Edit14", ckEdit, 200, 48, 105, 21, "52", "i2 (угол наклона, град)"},
+    {"Edit15", ckEdit, 16, 280, 105, 21, "", "dVп  (м/с) - Скорость для поворота плоскости орбиты."},
+    {"Edit16", ckEdit, 16, 304, 105, 21, "", "dVsum`  (м/с)"},
+    {"Edit17", ckEdit, 208, 360, 105, 21, "3300", "Cкорость истечения  (м/с)"},
+    {"Edit18", ckEdit, 208, 384, 105, 21, "", "Количество топлива (% от общей массы)"},
+};
+
+TEST(Form1Layout, HoldsTheFiftyControlsInStoredOrderAtTheirPlacesWithTheirTexts) {
+  ASSERT_EQ(kForm1.Controls.size(), std::size(kExpected));
+  for (std::size_t i = 0; i < std::size(kExpected); ++i) {
+    const TExpectedControl& expected = kExpected[i];
+    const TLaidOutControl& control = kForm1.Controls[i];
+    SCOPED_TRACE(expected.name);
+    EXPECT_STREQ(control.Name, expected.name);
+    EXPECT_EQ(control.Kind, expected.kind);
+    EXPECT_EQ(control.Left, expected.left);
+    EXPECT_EQ(control.Top, expected.top);
+    EXPECT_EQ(control.Width, expected.width);
+    EXPECT_EQ(control.Height, expected.height);
+    if (expected.text != nullptr) {
+      EXPECT_STREQ(control.Text, expected.text);
+    }
+    EXPECT_EQ(&LaidOutControl(kForm1, expected.name), &control);
+    EXPECT_EQ(StoredIndex(kForm1, expected.name), i);
+  }
+  EXPECT_THROW(LaidOutControl(kForm1, "Edit19"), std::out_of_range);
+}
+
+TEST(Form1Layout, FrameGivesTheClientAreaAndCaption) {
+  EXPECT_EQ(kForm1.Frame.Left, 65);
+  EXPECT_EQ(kForm1.Frame.Top, 105);
+  EXPECT_EQ(kForm1.Frame.ClientWidth(), 675);
+  EXPECT_EQ(kForm1.Frame.ClientHeight(), 418);
+  EXPECT_STREQ(kForm1.Frame.Caption, "Ведрикс  !!!!!!!!");
+  EXPECT_STREQ(kForm2.Frame.Caption, "Form2");
+  EXPECT_EQ(kForm2.Frame.Left, 201);
+  EXPECT_EQ(kForm2.Frame.Top, 179);
+  EXPECT_EQ(kForm2.Frame.Width, 544);
+  EXPECT_EQ(kForm2.Frame.Height, 375);
+  EXPECT_TRUE(kForm2.Controls.empty());
+  EXPECT_EQ(kForm2.CheckedButton, nullptr);
+}
+
+// The focus order walks the tab orders upwards and, of the body buttons,
+// stops only at the checked one.
+std::vector<std::string> FocusOrder(const char* checked) {
+  std::vector<const TLaidOutControl*> stops;
+  for (const TLaidOutControl& control : kForm1.Controls) {
+    if (control.TabOrder < 0) continue;
+    if (control.Kind == ckRadioButton && std::string(control.Name) != checked) continue;
+    stops.push_back(&control);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+  std::vector<std::string> names;
+  for (const TLaidOutControl* stop : stops) names.push_back(stop->Name);
+  return names;
+}
+
+TEST(Form1Layout, TabOrdersAreDistinctAndGiveTheFocusOrder) {
+  std::set<int> orders;
+  for (const TLaidOutControl& control : kForm1.Controls) {
+    SCOPED_TRACE(control.Name);
+    if (control.Kind == ckLabel) {
+      EXPECT_EQ(control.TabOrder, -1);
+    } else {
+      EXPECT_TRUE(orders.insert(control.TabOrder).second);
+    }
+  }
+  ASSERT_EQ(orders.size(), 29u);
+  EXPECT_EQ(*orders.begin(), 0);
+  EXPECT_EQ(*orders.rbegin(), 28);
+
+  ASSERT_STREQ(kForm1.CheckedButton, "RadioButton1");
+  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",
+                                          "Edit6",  "Edit7",  "Edit8",        "Button1", "Edit9", "Edit10",
+                                          "Edit11", "Edit12", "Edit13",       "Edit14", "Edit15", "Edit16",
+                                          "Edit17", "Edit18"};
+  EXPECT_EQ(FocusOrder(kForm1.CheckedButton), earth);
+  const std::vector<std::string> moon = FocusOrder("RadioButton10");
+  EXPECT_EQ(std::vector<std::string>(moon.begin() + 9, moon.begin() + 12),
+            (std::vector<std::string>{"Edit9", "RadioButton10", "Edit10"}));
+}
+
+std::string SpokenName(const TExpectedControl& expected) {
+  return expected.spoken != nullptr ? expected.spoken : (expected.text != nullptr ? expected.text : "");
+}
+
+// Each field is named by exactly one label, the one on its row just to its
+// right, and that label's caption is what a screen reader says.
+TEST(Form1Layout, EachFieldIsNamedByTheLabelBesideIt) {
+  std::map<std::string, std::string> labelOf;
+  for (const TFieldCaption& caption : kForm1.Captions) {
+    EXPECT_EQ(LaidOutControl(kForm1, caption.Label).Kind, ckLabel) << caption.Label;
+    EXPECT_EQ(LaidOutControl(kForm1, caption.Field).Kind, ckEdit) << caption.Field;
+    EXPECT_TRUE(labelOf.emplace(caption.Field, caption.Label).second) << caption.Field;
+  }
+  for (const TExpectedControl& expected : kExpected) {
+    if (expected.kind != ckEdit) continue;
+    SCOPED_TRACE(expected.name);
+    ASSERT_EQ(labelOf.count(expected.name), 1u);
+    const TLaidOutControl& label = LaidOutControl(kForm1, labelOf[expected.name]);
+    EXPECT_EQ(label.Text, SpokenName(expected));
+    EXPECT_EQ(label.Top, expected.top);
+    EXPECT_GT(label.Left, expected.left + expected.width);
+    for (const TLaidOutControl& other : kForm1.Controls) {
+      if (other.Kind == ckLabel && other.Top == label.Top && &other != &label) {
+        EXPECT_FALSE(other.Left > expected.left && other.Left < label.Left) << other.Name << " stands between";
+      }
+    }
+  }
+  EXPECT_EQ(kForm1.Captions.size(), 18u);
+}
+
+TEST(Form1Layout, EachBodyHasItsOwnButtonAndTheMoonLiesOverTheEarth) {
+  const struct {
+    TBodyId body;
+    const char* caption;
+  } bodies[] = {
+      {biMercury, "Меркурий"}, {biVenus, "Венера"}, {biEarth, "Земля"}, {biMoon, "Луна"}, {biMars, "Марс"},
+      {biJupiter, "Юпитер"},  {biSaturn, "Сатурн"}, {biUranus, "Уран"}, {biNeptune, "Нептун"}, {biPluto, "Плутон"},
+  };
+  std::set<std::string> buttons;
+  for (const auto& [body, caption] : bodies) {
+    const TLaidOutControl& button = LaidOutControl(kForm1, BodyButtonName(body));
+    EXPECT_EQ(button.Kind, ckRadioButton);
+    EXPECT_STREQ(button.Text, caption);
+    buttons.insert(button.Name);
+  }
+  EXPECT_EQ(buttons.size(), kBodyCount);
+
+  const TLaidOutControl& earth = LaidOutControl(kForm1, "RadioButton1");
+  const TLaidOutControl& moon = LaidOutControl(kForm1, "RadioButton10");
+  EXPECT_EQ(earth.Top, moon.Top);
+  EXPECT_LT(moon.Left, earth.Left + earth.Width);
+  EXPECT_GT(StoredIndex(kForm1, "RadioButton10"), StoredIndex(kForm1, "RadioButton1"));  // later, so on top
+}
+
+// A window's controls as plain values, by name.
+class PlainControls : public TControlValues {
+ public:
+  PlainControls() {
+    for (const TLaidOutControl& control : kForm1.Controls) texts_[control.Name] = control.Text;
+    checked_ = kForm1.CheckedButton;
+  }
+  std::string Text(const TLaidOutControl& control) const override { return texts_.at(control.Name); }
+  void SetText(const TLaidOutControl& control, const std::string& text) override {
+    texts_.at(control.Name) = text;
+    written.push_back(control.Name);
+  }
+  bool IsChecked(const TLaidOutControl& control) const override { return checked_ == control.Name; }
+
+  std::map<std::string, std::string> texts_;
+  std::string checked_;
+  std::vector<std::string> written;
+};
+
+TEST(Form1Fields, APressWritesTheThirteenFieldsOfTheirEdits) {
+  PlainControls controls;
+  TForm1Fields form(controls);
+  form.Button1Click(nullptr);
+  const std::vector<std::pair<std::string, const char*>> shown = {
+      {"Edit3", initial_earth::Radius},         {"Edit4", initial_earth::Mu},
+      {"Edit18", initial_earth::Propellant},    {"Edit16", initial_earth::DVTotal},
+      {"Edit15", initial_earth::DVPlane},       {"Edit7", initial_earth::V1},
+      {"Edit8", initial_earth::V2},             {"Edit9", initial_earth::DVSum},
+      {"Edit5", initial_earth::DV1},            {"Edit6", initial_earth::DV2},
+      {"Edit10", initial_earth::TransferTime},  {"Edit11", initial_earth::TransferHours},
+      {"Edit12", initial_earth::TransferDays},
+  };
+  ASSERT_EQ(controls.written.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(controls.written[i], shown[i].first);
+    EXPECT_EQ(controls.texts_[shown[i].first], shown[i].second) << shown[i].first;
+  }
+}
+
+TEST(Form1Fields, EachBodyIsAskedOfItsButton) {
+  const std::pair<const char*, const char*> radii[] = {
+      {"RadioButton6", "2440"},  {"RadioButton5", "6052"},  {"RadioButton1", "6371"},
+      {"RadioButton10", "1737.4"}, {"RadioButton3", "3390"},  {"RadioButton2", "69911"},
+      {"RadioButton4", "58232"}, {"RadioButton7", "25362"}, {"RadioButton8", "24622"},
+      {"RadioButton9", "1195"},
+  };
+  for (const auto& [button, radius] : radii) {
+    PlainControls controls;
+    controls.checked_ = button;
+    TForm1Fields form(controls);
+    form.Button1Click(nullptr);
+    EXPECT_EQ(controls.texts_["Edit3"], radius) << button;
+  }
+}
+
+TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
+  PlainControls controls;
+  controls.texts_["Edit1"] = "";
+  controls.texts_["Edit18"] = "old";
+  TForm1Fields form(controls);
+  EXPECT_THROW(form.Button1Click(nullptr), EConvertError);
+  EXPECT_EQ(controls.written, (std::vector<std::string>{"Edit3", "Edit4"}));
+  EXPECT_EQ(controls.texts_["Edit18"], "old");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The Win32 forms in the test process itself: what another process cannot
+// ask of them (the arithmetic mode, class and font objects), the scroll
+// bars of a small window, and a change of the monitor's density.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "convert/arithmetic.h"
+#include "convert/fpu/fpu.h"
+#include "ui/win32/startup.h"
+
+namespace {
+
+RECT PlaceOf(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void ExpectPlace(HWND control, int left, int top, int width, int height) {
+  const RECT rect = PlaceOf(control);
+  EXPECT_EQ(rect.left, left);
+  EXPECT_EQ(rect.top, top);
+  EXPECT_EQ(rect.right - rect.left, width);
+  EXPECT_EQ(rect.bottom - rect.top, height);
+}
+
+LONG FontHeight(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// Windows starts a program's main thread at 0x27F (53-bit precision),
+// Wine at 0x37F; either way the application object sets the system's mode.
+TEST(Application, SetsTheArithmeticModeWhateverTheSystemStartedWith) {
+  for (const std::uint16_t start : {std::uint16_t{0x027F}, std::uint16_t{0x037F}}) {
+    fpu::LoadControlWord(start);
+    TApplication application;
+    EXPECT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << std::hex << start;
+    wchar_t title[64] = {};
+    GetWindowTextW(application.Handle(), title, 64);
+    EXPECT_STREQ(title, L"win32_form_tests");
+    EXPECT_FALSE(IsWindowVisible(application.Handle()));
+  }
+}
+
+class Forms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application.CreateForm(form);
+    application.CreateForm(second);
+  }
+  TApplication application;
+  TForm1* form = nullptr;
+  TForm2* second = nullptr;
+};
+
+TEST_F(Forms, TheWindowsCarryTheIconTheFaceColourAndTheirLayout) {
+  for (HWND window : {form->Handle(), second->Handle()}) {
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+    EXPECT_FALSE(IsWindowVisible(window));
+  }
+  RECT client{};
+  GetClientRect(form->Handle(), &client);
+  EXPECT_EQ(client.right, 675);
+  EXPECT_EQ(client.bottom, 418);
+  GetClientRect(second->Handle(), &client);
+  EXPECT_EQ(client.right, 536);
+  EXPECT_EQ(client.bottom, 348);
+  EXPECT_EQ(FontHeight(form->Control("Edit1")), -11);
+  EXPECT_EQ(FontHeight(form->Control("Label1")), -11);
+}
+
+TEST_F(Forms, ASmallWindowScrollsAndNothingMovesOrStretches) {
+  HWND window = form->Handle();
+  form->Show(SW_SHOWNORMAL);
+  SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  RECT client{};
+  GetClientRect(window, &client);
+  // Scrolled to the end, the lowest and the rightmost control end at the
+  // client area's edges, unstretched.
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  const RECT edit18 = PlaceOf(form->Control("Edit18"));
+  EXPECT_EQ(edit18.bottom, client.bottom);
+  EXPECT_EQ(edit18.left, 208);
+  EXPECT_EQ(edit18.right - edit18.left, 105);
+  SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+  const RECT button1 = PlaceOf(form->Control("Button1"));
+  EXPECT_EQ(button1.right, client.right);
+  EXPECT_EQ(button1.bottom - button1.top, 25);
+  SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+  SendMessageW(window, WM_HSCROLL, SB_TOP, 0);
+  ExpectPlace(form->Control("Edit1"), 16, 24, 105, 21);
+
+  SetWindowPos(window, nullptr, 0, 0, 1200, 900, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_FALSE(GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+  ExpectPlace(form->Control("Edit18"), 208, 384, 105, 21);
+  ExpectPlace(form->Control("Button1"), 536, 296, 81, 25);
+}
+
+// Moved to a monitor of 144 DPI, the window scales its layout and font by
+// 1.5, and back.
+TEST_F(Forms, ADensityChangeScalesPlacesAndFont) {
+  HWND window = form->Handle();
+  RECT suggested{100, 100, 100 + 1025, 100 + 668};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  ExpectPlace(form->Control("Edit1"), 24, 36, 158, 32);
+  ExpectPlace(form->Control("RadioButton10"), 840, 96, 84, 26);
+  EXPECT_EQ(FontHeight(form->Control("Edit1")), -17);
+  EXPECT_EQ(PlaceOf(form->Control("Label20")).left, 480);
+
+  RECT back{65, 105, 65 + 683, 105 + 445};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+  ExpectPlace(form->Control("Edit1"), 16, 24, 105, 21);
+  EXPECT_EQ(FontHeight(form->Control("Edit1")), -11);
+}
+
+TEST_F(Forms, FieldsHoldUtf16AndTheCoreSeesUtf8) {
+  form->SetText(LaidOutControl(kForm1, "Edit9"), "Земля 1,5 \xE2\x80\xA6");
+  wchar_t text[32] = {};
+  GetWindowTextW(form->Control("Edit9"), text, 32);
+  EXPECT_STREQ(text, L"Земля 1,5 \u2026");
+  SetWindowTextW(form->Control("Edit1"), L"\u00A0100");
+  EXPECT_EQ(form->ReadField(TField::Edit1), "\xC2\xA0" "100");
+}
+
+}  // namespace

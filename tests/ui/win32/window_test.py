@@ -1,0 +1,586 @@
+#!/usr/bin/env python3
+"""The Windows program as its user meets it, under Wine on a private Xvfb:
+each case has a Wine prefix and a display of its own, starts the real
+manevr.exe, drives it from outside with window messages (window_driver.exe,
+a console program in the same prefix) and real keys (xdotool), and checks
+its exit code.
+
+    window_test.py --wine WINE --wineserver WINESERVER --template PREFIX --program manevr.exe
+                   --driver window_driver.exe --fatal-probe ORBIT.CALC.exe
+                   --form-tests win32_form_tests.exe --work DIR CASE
+
+The expectations of the layout are those of the shared layout's own test
+(tests/ui/layout_test.cpp, kExpected), read from there, scaled by DPI/96.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from real_display import XDisplay  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAYOUT_TEST = os.path.join(HERE, "..", "layout_test.cpp")
+CLASSES = {"ckLabel": "Static", "ckEdit": "Edit", "ckRadioButton": "Button", "ckButton": "Button"}
+
+INITIAL_EARTH = [  # the press with the initial texts on Earth, in the order of the command
+    ("Edit3", "6371"), ("Edit4", "398560"), ("Edit18", "1.8001"), ("Edit16", "59.9453"), ("Edit15", "0"),
+    ("Edit7", "7848.039"), ("Edit8", "7788.0929"), ("Edit9", "59.9453"), ("Edit5", "30.0301"),
+    ("Edit6", "29.9152"), ("Edit10", "2620.4405"), ("Edit11", "0.7279"), ("Edit12", "0.0303"),
+]
+FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button1",
+               "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
+STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise boxes
+STYLE_HSCROLL, STYLE_VSCROLL = 0x00100000, 0x00200000
+
+
+def expected_layout():
+    """The rows of kExpected: name, kind, left, top, width, height, text, spoken name."""
+    source = open(LAYOUT_TEST, encoding="utf-8").read()
+    table = re.search(r"kExpected\[\] = \{\n(.*?)\n\};", source, re.S).group(1)
+    row = re.compile(r'\{"(\w+)", (\w+), (\d+), (\d+), (\d+), (\d+), (nullptr|"[^"]*"), (nullptr|"[^"]*")\}')
+    rows = []
+    for match in row.finditer(table):
+        name, kind, left, top, width, height, text, spoken = match.groups()
+        unquote = lambda value: None if value == "nullptr" else value[1:-1]  # noqa: E731
+        rows.append(dict(name=name, kind=kind, left=int(left), top=int(top), width=int(width), height=int(height),
+                         text=unquote(text), spoken=unquote(spoken)))
+    assert len(rows) == 50, f"read {len(rows)} rows of the layout test's table"
+    return rows
+
+
+class Failures:
+    def __init__(self):
+        self.messages = []
+        self.checked = 0
+
+    def check(self, condition, message):
+        self.checked += 1
+        if not condition:
+            self.messages.append(message)
+            print("FAIL:", message, flush=True)
+
+    def equal(self, actual, expected, what):
+        self.check(actual == expected, f"{what}: {actual!r}, expected {expected!r}")
+
+
+class Session:
+    """A Wine prefix, an Xvfb with Wine's virtual desktop on it and a Wine
+    server for the length of one case, with scratch home, runtime and
+    temporary folders in which nothing may be left but the server's sockets."""
+
+    def __init__(self, args, name, dpi=96, size=(1600, 1200)):
+        self.args = args
+        self.dpi = dpi
+        self.root = os.path.join(args.work, name)
+        shutil.rmtree(self.root, ignore_errors=True)
+        self.prefix = os.path.join(self.root, "prefix")
+        self.home = os.path.join(self.root, "home")
+        os.makedirs(self.home)
+        self.children = []
+        self.display = XDisplay(self._start, *size)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home, "USER": os.environ.get("USER", "root"),
+            "LANG": "C.UTF-8", "DISPLAY": self.display.name, "WINEPREFIX": self.prefix, "WINEDEBUG": "-all",
+            "WINEARCH": "win64", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "XDG_CACHE_HOME": os.path.join(self.prefix, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(self.prefix, "config"), "XDG_DATA_HOME": os.path.join(self.prefix, "data"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"), "TMPDIR": os.path.join(self.root, "tmp"),
+            "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d",
+        }
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        os.makedirs(self.env["TMPDIR"])
+        self.failures = Failures()
+        try:
+            self._make_prefix(size)
+            # Up before any Wine program, so that none starts a server of its
+            # own that would hold on to the streams of the program's caller.
+            subprocess.run([args.wineserver, "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=60)
+            # The virtual desktop comes up with the first program that needs
+            # it; two programs starting at once may wait on each other for it.
+            self.drive("window", 0, check=False)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, command, **options):
+        child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, **options)
+        self.children.append(child)
+        return child
+
+    def _wine(self, *command, check=True, timeout=120):
+        """Runs a Wine program to its end. Its output goes through a file, not
+        a pipe: a Wine process that it starts (the desktop's explorer) keeps
+        the streams it inherited open for as long as it runs."""
+        with tempfile.TemporaryFile() as output:
+            result = subprocess.run([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=output, stderr=subprocess.DEVNULL, timeout=timeout)
+            output.seek(0)
+            result.stdout = output.read()
+        if check and result.returncode != 0:
+            raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r}")
+        return result
+
+    def _make_prefix(self, size):
+        # A copy of the build's prefix, which Wine made once at build time.
+        shutil.copytree(self.args.template, self.prefix, symlinks=True, ignore=shutil.ignore_patterns("wineserver"))
+        width, height = size
+        settings = [
+            (r"HKCU\Software\Wine\Explorer", "Desktop", "REG_SZ", "Default"),
+            (r"HKCU\Software\Wine\Explorer\Desktops", "Default", "REG_SZ", f"{width}x{height}"),
+            (r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(self.dpi)),
+            (r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts", "LogPixels", "REG_DWORD",
+             str(self.dpi)),
+            (r"HKCU\Control Panel\International", "sDecimal", "REG_SZ", "."),
+        ]
+        for key, value, kind, data in settings:
+            self._wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+        subprocess.run([self.args.wineserver, "-w"], env=self.env, timeout=120)
+
+    def start(self, *arguments, program=None):
+        """Starts the program (through `start` with its options when given)."""
+        program = program or self.args.program
+        command = ["start", "/wait", *arguments, "/unix", program] if arguments else [program]
+        return subprocess.Popen([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def drive(self, *command, check=True):
+        result = self._wine(self.args.driver, *[str(part) for part in command], check=check)
+        output = result.stdout.decode("utf-8")
+        if check:
+            return json.loads(output)
+        return json.loads(output) if output.strip() else {}
+
+    def keys(self, *names):
+        for name in names:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=self.env, check=True)
+            time.sleep(0.15)
+
+    def click_at(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
+        time.sleep(0.3)
+
+    def close(self):
+        subprocess.run([self.args.wineserver, "-k"], env=self.env, timeout=60)
+        for child in self.children:
+            if child.poll() is None:
+                child.terminate()
+            try:
+                child.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                child.kill()
+        try:
+            self.display.close()
+        except Exception:
+            pass  # its server is gone already
+        # Outside the prefix only the Wine server's folder of sockets, in
+        # the temporary folder.
+        self.failures.equal(sorted(os.listdir(self.home)), [], "written into the home folder")
+        self.failures.equal(sorted(os.listdir(self.env["XDG_RUNTIME_DIR"])), [], "written into the runtime folder")
+        temporary = sorted(os.listdir(self.env["TMPDIR"]))
+        self.failures.check(all(re.fullmatch(r"wine-\w+", name) for name in temporary),
+                            f"written into the temporary folder: {temporary}")
+
+
+class Window:
+    """The running program's main window and its controls by name."""
+
+    def __init__(self, session, process):
+        self.session = session
+        self.process = process
+        self.info = session.drive("window", 60, check=False)
+        if "hwnd" not in self.info:
+            raise AssertionError(f"the program did not open its window ({self.info}); exit code {process.poll()}")
+        self.hwnd = self.info["hwnd"]
+        self.pid = self.info["pid"]
+        self.layout = expected_layout()
+        self.refresh()
+
+    def refresh(self):
+        self.controls = self.session.drive("controls", self.hwnd)
+        self.by_name = {}
+        scale = self.session.dpi / 96
+        for row in self.layout:
+            place = [round(row["left"] * scale), round(row["top"] * scale)]
+            for control in self.controls:
+                if control["rect"][:2] == place and control["class"].lower() == CLASSES[row["kind"]].lower():
+                    self.by_name[row["name"]] = control
+        return self
+
+    def text(self, name):
+        return self.refresh().by_name[name]["text"]
+
+    def set(self, name, text):
+        self.session.drive("set", self.by_name[name]["hwnd"], text)
+
+    def click(self, name):
+        self.session.drive("click", self.by_name[name]["hwnd"])
+
+    def press(self):
+        """Clicks Button1 and waits until the command has run: a box is up or Edit12 changed."""
+        self.click("Button1")
+        time.sleep(0.5)
+
+    def box(self):
+        return self.session.drive("box", self.pid, 30)
+
+    def ok(self, box):
+        self.session.drive("ok", box["hwnd"])
+
+    def focused(self):
+        focus = self.session.drive("window", 10)["focus"]
+        return next((name for name, control in self.refresh().by_name.items() if control["hwnd"] == focus), focus)
+
+    def name_of(self, hwnd):
+        return next((name for name, control in self.by_name.items() if control["hwnd"] == hwnd), hwnd)
+
+    def screen_point(self, name, dx, dy):
+        """A point of a control on the screen, dx, dy from its top left."""
+        frame, client = self.session.drive("window", 10)["frame"], self.info["client"]
+        border = (frame[2] - client[2]) // 2
+        title = frame[3] - client[3] - border
+        rect = self.by_name[name]["rect"]
+        return frame[0] + border + rect[0] + dx, frame[1] + title + rect[1] + dy
+
+    def close(self, expected_code=0):
+        self.session.drive("close", self.hwnd)
+        code = self.process.wait(timeout=60)
+        self.session.failures.equal(code, expected_code, "exit code")
+
+
+def check_layout(session, window):
+    f = session.failures
+    scale = session.dpi / 96
+    info = window.info
+    f.equal(info["caption"], "Ведрикс  !!!!!!!!", "caption")
+    f.equal(info["dpi"], session.dpi, "the window's DPI")
+    f.equal(info["client"][2:], [round(675 * scale), round(418 * scale)], "client area")
+    f.equal(info["frame"][:2], [round(65 * scale), round(105 * scale)], "frame's top left")
+    f.check(info["style"] & STYLE_FRAME == STYLE_FRAME, f"default frame: style {info['style']:#x}")
+    f.check(info["style"] & (STYLE_HSCROLL | STYLE_VSCROLL) == 0, "no scroll bars at the laid-out size")
+    f.equal(info["face"], 1, "client area in the colour of button faces")
+    f.equal(len(window.controls), 50, "controls")
+    labels = []
+    for row in window.layout:
+        control = window.by_name.get(row["name"])
+        f.check(control is not None, f"{row['name']} at its place {row['left']},{row['top']} x{scale}")
+        if control is None:
+            continue
+        rect = control["rect"]
+        if row["width"]:
+            f.equal(rect[2:], [round(row["width"] * scale), round(row["height"] * scale)], f"{row['name']} size")
+        else:
+            labels.append((row["name"], rect))
+        if row["text"] is not None:
+            f.equal(control["text"], row["text"], f"{row['name']} text")
+        if row["kind"] == "ckEdit":
+            spoken = row["spoken"]
+            f.equal(control["name"], spoken, f"{row['name']} named for screen readers")
+        elif row["kind"] in ("ckRadioButton", "ckButton"):
+            f.equal(control["name"], control["text"], f"{row['name']} named by its caption")
+        f.equal(control["checked"], row["name"] == "RadioButton1", f"{row['name']} checked")
+    # Labels take their caption's size in the window's font: clear of every
+    # other control, inside the client area, as high as the font.
+    client = info["client"]
+    heights = {rect[3] for _, rect in labels}
+    f.check(len(heights) == 1 and 11 * scale <= heights.pop() <= 15 * scale, f"label heights {sorted({r[3] for _, r in labels})}")
+    for name, rect in labels:
+        f.check(rect[2] > 0 and rect[0] + rect[2] <= client[2] and rect[1] + rect[3] <= client[3], f"{name} inside")
+        for control in window.controls:
+            other = control["rect"]
+            if control["hwnd"] == window.by_name[name]["hwnd"]:
+                continue
+            overlap = rect[0] < other[0] + other[2] and other[0] < rect[0] + rect[2] and \
+                rect[1] < other[1] + other[3] and other[1] < rect[1] + rect[3]
+            f.check(not overlap, f"{name} {rect} overlaps {window.name_of(control['hwnd'])} {other}")
+    # The Moon's button lies on top of the Earth's.
+    order = [control["hwnd"] for control in window.controls]
+    f.check(order.index(window.by_name["RadioButton10"]["hwnd"]) < order.index(window.by_name["RadioButton1"]["hwnd"]),
+            "RadioButton10 above RadioButton1 in z-order")
+    f.equal(window.focused(), "Edit1", "focus at start")
+    # Form2 exists and is never shown; the application window carries the title.
+    windows = {w["class"]: w for w in info["windows"]}
+    f.check("TForm2" in windows and not windows["TForm2"]["visible"], f"Form2 hidden: {windows.get('TForm2')}")
+    f.equal(windows.get("TForm2", {}).get("text"), "Form2", "Form2 caption")
+    f.check("TApplication" in windows and not windows["TApplication"]["visible"], "hidden application window")
+    f.equal(windows.get("TApplication", {}).get("text"), "manevr", "application title")
+    f.equal(sorted(w["class"] for w in info["windows"] if w["visible"]), ["TForm1"], "visible windows")
+
+
+def case_layout(args, dpi):
+    session = Session(args, f"layout-{dpi}", dpi=dpi)
+    try:
+        window = Window(session, session.start())
+        check_layout(session, window)
+        icon = session.drive("icon", args.program)
+        session.failures.check({16, 24, 32, 48, 256} <= set(icon["sizes"]), f"MAINICON sizes {icon['sizes']}")
+        manifest = icon["manifest"]
+        session.failures.check("<dpiAwareness" in manifest and "PerMonitorV2" in manifest, "per-monitor-v2 manifest")
+        session.failures.check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest,
+                               "common controls 6 in the manifest")
+        window.close()
+    finally:
+        session.close()
+    return session.failures.messages, session.failures.checked
+
+
+FAILING_INPUTS = [  # field, text, the box's text
+    ("Edit13", "abc", "'abc' is not a valid floating point value."),
+    ("Edit1", "", "'' is not a valid floating point value."),
+    ("Edit2", " 12x ", "' 12x ' is not a valid floating point value."),
+    ("Edit17", "0", "Floating point division by zero."),
+    ("Edit1", "-7000", "Invalid floating point operation."),
+    ("Edit17", "-0.0001", "Floating point overflow."),
+]
+
+
+def check_box(session, box, text, caption="manevr"):
+    f = session.failures
+    f.equal(box.get("text"), text, "box text")
+    f.equal(box.get("caption"), caption, "box caption")
+    f.equal([b["text"] for b in box.get("buttons", [])], ["OK"], "box buttons")
+    f.check(box.get("icon") and box.get("red", 0) > 0.5, f"stop icon (red share {box.get('red')})")
+    frame, work = box.get("frame", [0, 0, 0, 0]), box.get("work", [0, 0, 0, 0])
+    f.check(frame[0] >= work[0] and frame[1] >= work[1] and frame[0] + frame[2] <= work[0] + work[2] and
+            frame[1] + frame[3] <= work[1] + work[3], f"box {frame} inside the work area {work}")
+
+
+def case_press(args):
+    session = Session(args, "press")
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        window.press()
+        for name, text in INITIAL_EARTH:
+            f.equal(window.text(name), text, f"{name} after a press")
+        for name, text, shown in FAILING_INPUTS:
+            kept = window.text(name)
+            window.set(name, text)
+            focus = window.focused()
+            window.press()
+            box = window.box()
+            check_box(session, box, shown)
+            f.equal(box.get("ownerClass"), "TApplication", "box owned by the application window")
+            f.equal(box.get("formEnabled"), False, "main window disabled while the box is open")
+            window.ok(box)
+            f.equal(window.session.drive("window", 10)["active"], window.hwnd, "main window active again")
+            f.equal(window.focused(), focus, "focus back where it was")
+            window.set(name, kept)
+            window.set("Edit18", "")
+            window.press()
+            f.equal(window.text("Edit18"), "1.8001", f"the window usable again after {text!r}")
+        # Writes before a failure stay: the Moon's radius and parameter, old results.
+        window.click("RadioButton10")
+        window.set("Edit18", "old")
+        window.set("Edit12", "old")
+        window.set("Edit1", "")
+        window.press()
+        box = window.box()
+        window.ok(box)
+        for name, text in [("Edit3", "1737.4"), ("Edit4", "4903.92"), ("Edit18", "old"), ("Edit12", "old")]:
+            f.equal(window.text(name), text, f"{name} after a failure at Edit1")
+        f.equal(window.refresh().by_name["RadioButton1"]["checked"], False, "Earth unchecked by the Moon")
+        # A message of 30,000 characters: the box stays on the screen, its OK there.
+        window.set("Edit1", " ".join(["1"] * 15000))
+        window.press()
+        box = window.box()
+        f.check(box.get("text", "").startswith("'1 1 1") and box.get("text", "").endswith(
+            "1 1' is not a valid floating point value.") and "\u2026" in box.get("text", ""),
+            f"long message elided in the middle: {box.get('text', '')[:40]!r}...")
+        check_box(session, box, box.get("text"))
+        window.ok(box)
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_separator(args):
+    session = Session(args, "separator")
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        session.drive("decimal", ",")
+        window.press()
+        f.equal(window.text("Edit18"), "1,8001", "propellant with a decimal comma")
+        f.equal(window.text("Edit10"), "2620,4405", "transfer time with a decimal comma")
+        window.set("Edit1", "1737.4")
+        window.press()
+        box = window.box()
+        check_box(session, box, "'1737.4' is not a valid floating point value.")
+        window.ok(box)
+        window.set("Edit1", "100,5")
+        window.press()
+        f.equal(window.text("Edit3"), "6371", "a comma input accepted")
+        session.drive("decimal", ".")
+        window.set("Edit1", "100")
+        window.press()
+        f.equal(window.text("Edit18"), "1.8001", "back to the decimal point")
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_keyboard(args):
+    session = Session(args, "keyboard")
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        session.click_at(*window.screen_point("Edit1", 50, 10))  # X focus into the desktop, Edit1 keeps the focus
+        walk = [window.focused()]
+        for _ in range(len(FOCUS_ORDER)):
+            session.keys("Tab")
+            walk.append(window.focused())
+        f.equal(walk, FOCUS_ORDER + ["Edit1"], "focus order by Tab")
+        session.keys("shift+Tab")
+        f.equal(window.focused(), "Edit18", "Shift+Tab backwards")
+        # Enter in a field and Esc press nothing.
+        session.click_at(*window.screen_point("Edit1", 50, 10))
+        session.keys("Return", "KP_Enter", "Escape")
+        f.equal(window.text("Edit3"), "", "Enter and Esc in a field pressed nothing")
+        f.equal(window.session.drive("window", 10)["caption"], "Ведрикс  !!!!!!!!", "window still open after Esc")
+        # Enter and Space on the button press it.
+        for _ in range(FOCUS_ORDER.index("Button1")):
+            session.keys("Tab")
+        f.equal(window.focused(), "Button1", "Button1 reached by Tab")
+        session.keys("Return")
+        time.sleep(0.3)
+        f.equal(window.text("Edit3"), "6371", "Enter on Button1 pressed it")
+        window.set("Edit3", "")
+        session.keys("space")
+        time.sleep(0.3)
+        f.equal(window.text("Edit3"), "6371", "Space on Button1 pressed it")
+        # One group: the mouse on the Moon, which lies over the Earth's right end.
+        session.click_at(*window.screen_point("RadioButton10", 20, 8))
+        checked = [name for name, control in window.refresh().by_name.items() if control["checked"]]
+        f.equal(checked, ["RadioButton10"], "checked after a click on the Moon")
+        session.click_at(*window.screen_point("RadioButton1", 8, 8))
+        checked = [name for name, control in window.refresh().by_name.items() if control["checked"]]
+        f.equal(checked, ["RadioButton1"], "checked after a click on the Earth")
+        # The arrow keys on the checked body move by the screen.
+        for key, name in [("Down", "RadioButton3"), ("Up", "RadioButton1"), ("Right", "RadioButton10"),
+                          ("Left", "RadioButton1"), ("Up", "RadioButton5")]:
+            session.keys(key)
+            checked = [n for n, control in window.refresh().by_name.items() if control["checked"]]
+            f.equal((window.focused(), checked), (name, [name]), f"after {key}")
+        session.click_at(*window.screen_point("RadioButton10", 20, 8))
+        session.click_at(*window.screen_point("Edit9", 50, 10))
+        walk = [window.focused()]
+        for _ in range(2):
+            session.keys("Tab")
+            walk.append(window.focused())
+        f.equal(walk, ["Edit9", "RadioButton10", "Edit10"], "only the checked body is a tab stop")
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_startup(args):
+    session = Session(args, "startup")
+    f = session.failures
+    try:
+        window = Window(session, session.start("/max"))
+        f.check(window.info["maximized"], "start /max opens maximised")
+        f.equal(window.by_name["Edit18"]["rect"], [208, 384, 105, 21], "controls keep their places when maximised")
+        window.close()
+        window = Window(session, session.start("/min"))
+        f.check(window.info["minimized"], "start /min opens minimised")
+        window.close()
+        # The last-resort box, after an ordinary one, ends the process with 1.
+        probe = session.start(program=args.fatal_probe)
+        first = session.drive("box", 0, 60, check=False)
+        check_box(session, first, "Floating point overflow.", caption="Orbit")
+        session.drive("ok", first["hwnd"])
+        last = session.drive("box", 0, 30, check=False)
+        f.equal(last.get("caption"), "Application Error", "last-resort caption")
+        f.check(re.fullmatch(r"Exception EConvertError in module ORBIT\.CALC\.exe at [0-9A-F]{16}\.\n"
+                             r"'x' is not a valid floating point value\.", last.get("text", "")) is not None,
+                f"last-resort text {last.get('text')!r}")
+        check_box(session, last, last.get("text"), caption="Application Error")
+        f.equal(last.get("owner"), 0, "the last-resort box has no owner")
+        session.drive("ok", last["hwnd"])
+        f.equal(probe.wait(timeout=60), 1, "exit code after the last-resort box")
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_small_screen(args):
+    """At 192 DPI the frame of 1366 by 890 pixels and more does not fit a
+    screen of 1024 by 768: it opens inside the work area and scrolls."""
+    session = Session(args, "small-screen", dpi=192, size=(1024, 768))
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        frame, work = window.info["frame"], window.info["work"]
+        f.check(frame[0] >= work[0] and frame[1] >= work[1] and frame[0] + frame[2] <= work[0] + work[2] and
+                frame[1] + frame[3] <= work[1] + work[3], f"frame {frame} inside the work area {work}")
+        f.check(window.info["style"] & (STYLE_HSCROLL | STYLE_VSCROLL) == STYLE_HSCROLL | STYLE_VSCROLL,
+                "scroll bars on a window smaller than the layout")
+        f.equal(window.by_name["Edit18"]["rect"], [416, 768, 210, 42], "Edit18 at its scaled place, unscrolled")
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_form_tests(args):
+    """The in-process tests of the forms, which need a display of their own too."""
+    session = Session(args, "form-tests")
+    f = session.failures
+    try:
+        result = session._wine(args.form_tests, check=False, timeout=300)
+        output = result.stdout.decode("utf-8", "replace")
+        print(output)
+        f.equal(result.returncode, 0, "exit code of the form tests")
+        f.check("[  PASSED  ]" in output and "FAILED" not in output, "every form test ran and passed")
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+CASES = {
+    "form_tests": case_form_tests,
+    "small_screen": case_small_screen,
+    "layout96": lambda args: case_layout(args, 96),
+    "layout192": lambda args: case_layout(args, 192),
+    "press": case_press,
+    "separator": case_separator,
+    "keyboard": case_keyboard,
+    "startup": case_startup,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--form-tests",
+                   "--work"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    for option in ("template", "program", "driver", "fatal_probe", "form_tests", "work"):
+        setattr(args, option, os.path.abspath(getattr(args, option)))
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing", file=sys.stderr)
+            return 1
+    failures, checked = CASES[args.case](args)
+    if failures:
+        print(f"{len(failures)} of {checked} checks failed", file=sys.stderr)
+        return 1
+    print(f"passed: {checked} checks")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,10 @@
+// The second window: created hidden at start-up beside the main window and
+// never shown or used.
+#pragma once
+
+#include "ui/win32/form.h"
+
+class TForm2 : public TForm {
+ public:
+  TForm2() : TForm(kForm2, L"TForm2") {}
+};

@@ -1,0 +1,398 @@
+#include "ui/win32/form.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "convert/arithmetic.h"
+#include "convert/error_box.h"
+#include "convert/win32/wide_text.h"
+
+namespace {
+
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr int kFontHeight = -11;      // at 96 DPI
+constexpr int kScrollLine = 8;        // at 96 DPI
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+void RegisterFormClass(const wchar_t* className, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExW(Instance(), className, &windowClass)) return;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = Instance();
+  windowClass.hIcon = LoadIconW(Instance(), L"MAINICON");
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = className;
+  RegisterClassExW(&windowClass);
+}
+
+struct TControlClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+TControlClass ClassOf(TControlKind kind) {
+  constexpr DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  switch (kind) {
+    case ckLabel: return {L"STATIC", common | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ckEdit: return {L"EDIT", common | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+    case ckRadioButton: return {L"BUTTON", common | BS_RADIOBUTTON, 0};
+    case ckButton: return {L"BUTTON", common | WS_TABSTOP | BS_PUSHBUTTON, 0};
+  }
+  return {L"STATIC", common, 0};
+}
+
+// The frame as Qt's front end places it too: where it fits the monitor's
+// work area as it is, else moved and shrunk into it, no larger than laid out.
+RECT FrameOnMonitor(RECT frame) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return frame;
+  const RECT& area = monitor.rcWork;
+  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
+  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
+  const LONG left = std::clamp(frame.left, area.left, area.right - width);
+  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
+}  // namespace
+
+TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layout) {
+  RegisterFormClass(className, WindowProc);
+  const TStoredFrame& frame = layout_.Frame;
+  window_ = CreateWindowExW(0, className, Wide(frame.Caption).c_str(), kFrameStyle, frame.Left, frame.Top, frame.Width,
+                            frame.Height, nullptr, nullptr, Instance(), this);
+  if (window_ == nullptr) throw Exception("The window " + std::string(frame.Caption) + " could not be created");
+  // The application's icon, which the windows show having none of their own.
+  for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+    const int pixels = GetSystemMetricsForDpi(size, GetDpiForWindow(window_));
+    SendMessageW(window_, WM_SETICON, kind,
+                 reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+  }
+  CreateControls();
+  ApplyDpi(GetDpiForWindow(window_));
+  // The client area of the layout at this density, in this system's frame.
+  RECT outer{0, 0, Scaled(frame.ClientWidth()), Scaled(frame.ClientHeight())};
+  AdjustWindowRectExForDpi(&outer, kFrameStyle, FALSE, 0, dpi_);
+  OffsetRect(&outer, Scaled(frame.Left) - outer.left, Scaled(frame.Top) - outer.top);
+  const RECT placed = FrameOnMonitor(outer);
+  SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TForm::~TForm() {
+  if (IsWindow(window_)) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void TForm::CreateControls() {
+  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
+    const TLaidOutControl& control = layout_.Controls[i];
+    const TControlClass kind = ClassOf(control.Kind);
+    HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style, 0, 0, 0, 0,
+                                  window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                  Instance(), nullptr);
+    if (handle == nullptr) throw Exception(std::string("The control ") + control.Name + " could not be created");
+    // Later controls on top.
+    SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (control.Kind == ckEdit) SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
+    controls_.push_back(handle);
+  }
+  // A screen reader names an edit by the label just above it in z-order; the
+  // labels overlap nothing, so moving them there changes no pixel.
+  for (const TFieldCaption& caption : layout_.Captions) {
+    HWND label = Control(caption.Label);
+    HWND field = Control(caption.Field);
+    HWND above = GetWindow(field, GW_HWNDPREV);
+    if (above != label) SetWindowPos(label, above == nullptr ? HWND_TOP : above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
+    if (layout_.Controls[i].TabOrder >= 0) tabOrder_.push_back(i);
+  }
+  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                   [this](std::size_t a, std::size_t b) { return layout_.Controls[a].TabOrder < layout_.Controls[b].TabOrder; });
+  if (layout_.CheckedButton != nullptr) Check(StoredIndex(layout_, layout_.CheckedButton));
+}
+
+void TForm::ApplyDpi(UINT dpi) {
+  dpi_ = dpi == 0 ? 96 : dpi;
+  HFONT previous = font_;
+  font_ = CreateFontW(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  // Labels take the size of their caption in this font.
+  HDC dc = GetDC(window_);
+  HGDIOBJ before = SelectObject(dc, font_);
+  sizes_.clear();
+  extent_ = {};
+  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
+    const TLaidOutControl& control = layout_.Controls[i];
+    SIZE size{Scaled(control.Width), Scaled(control.Height)};
+    if (control.Width == 0 || control.Height == 0) {
+      const std::wstring caption = Wide(control.Text);
+      RECT text{0, 0, 0, 0};
+      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      size = {text.right - text.left, metrics.tmHeight};
+    }
+    sizes_.push_back(size);
+    extent_.cx = std::max<LONG>(extent_.cx, Scaled(control.Left) + size.cx);
+    extent_.cy = std::max<LONG>(extent_.cy, Scaled(control.Top) + size.cy);
+  }
+  SelectObject(dc, before);
+  ReleaseDC(window_, dc);
+  for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (previous != nullptr) DeleteObject(previous);
+  PlaceControls();
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm::PlaceControls() {
+  HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
+  for (std::size_t i = 0; i < controls_.size() && positions != nullptr; ++i) {
+    const TLaidOutControl& control = layout_.Controls[i];
+    positions = DeferWindowPos(positions, controls_[i], nullptr, Scaled(control.Left) - scroll_.x,
+                               Scaled(control.Top) - scroll_.y, sizes_[i].cx, sizes_[i].cy,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (positions != nullptr) EndDeferWindowPos(positions);
+}
+
+void TForm::UpdateScrollBars() {
+  // Showing one bar narrows the client area, which may call for the other.
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent_.cx - 1,
+                          static_cast<UINT>(client.right), scroll_.x, 0};
+    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent_.cy - 1,
+                        static_cast<UINT>(client.bottom), scroll_.y, 0};
+    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  }
+  ScrollTo(scroll_.x, scroll_.y);
+}
+
+void TForm::ScrollTo(int x, int y) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const POINT clamped{std::clamp<LONG>(x, 0, std::max<LONG>(0, extent_.cx - client.right)),
+                      std::clamp<LONG>(y, 0, std::max<LONG>(0, extent_.cy - client.bottom))};
+  if (clamped.x == scroll_.x && clamped.y == scroll_.y) return;
+  scroll_ = clamped;
+  SetScrollPos(window_, SB_HORZ, scroll_.x, TRUE);
+  SetScrollPos(window_, SB_VERT, scroll_.y, TRUE);
+  PlaceControls();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm::OnScroll(int bar, WORD request) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(window_, bar, &info);
+  int position = info.nPos;
+  switch (request) {
+    case SB_LINEUP: position -= Scaled(kScrollLine); break;
+    case SB_LINEDOWN: position += Scaled(kScrollLine); break;
+    case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+  }
+  if (bar == SB_HORZ) {
+    ScrollTo(position, scroll_.y);
+  } else {
+    ScrollTo(scroll_.x, position);
+  }
+}
+
+HWND TForm::Control(std::string_view name) const { return controls_[StoredIndex(layout_, name)]; }
+
+HWND TForm::Control(const TLaidOutControl& control) const {
+  return controls_[static_cast<std::size_t>(&control - layout_.Controls.data())];
+}
+
+std::size_t TForm::IndexOf(HWND control) const {
+  return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
+}
+
+bool TForm::IsRadioChecked(const TLaidOutControl& control) const {
+  return control.Kind == ckRadioButton && SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// One exclusive group of every radio button of the form, wherever it lies
+// in the z-order; only the checked one is a stop of the tab order.
+void TForm::Check(std::size_t index) {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (layout_.Controls[i].Kind != ckRadioButton) continue;
+    const bool checked = i == index;
+    SendMessageW(controls_[i], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    const LONG_PTR style = GetWindowLongPtrW(controls_[i], GWL_STYLE);
+    SetWindowLongPtrW(controls_[i], GWL_STYLE, checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
+  }
+}
+
+void TForm::MoveFocus(bool backwards) {
+  std::vector<std::size_t> stops;
+  for (std::size_t index : tabOrder_) {
+    const TLaidOutControl& control = layout_.Controls[index];
+    if (control.Kind != ckRadioButton || IsRadioChecked(control)) stops.push_back(index);
+  }
+  if (stops.empty()) return;
+  const std::size_t focused = IndexOf(GetFocus());
+  const auto at = std::find(stops.begin(), stops.end(), focused);
+  std::size_t next = 0;
+  if (at == stops.end()) {
+    next = backwards ? stops.size() - 1 : 0;
+  } else {
+    const std::size_t position = static_cast<std::size_t>(at - stops.begin());
+    next = backwards ? (position + stops.size() - 1) % stops.size() : (position + 1) % stops.size();
+  }
+  HWND target = controls_[stops[next]];
+  SetFocus(target);
+  if (layout_.Controls[stops[next]].Kind == ckEdit) SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
+// An arrow key checks the nearest radio button in its direction on the
+// screen (Down from "Земля" is "Марс", Right is "Луна"), and none at the
+// group's edge.
+void TForm::MoveAmongRadioButtons(int dx, int dy) {
+  const std::size_t from = IndexOf(GetFocus());
+  if (from >= controls_.size()) return;
+  const TLaidOutControl& here = layout_.Controls[from];
+  std::size_t best = controls_.size();
+  long bestDistance = 0;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const TLaidOutControl& there = layout_.Controls[i];
+    if (there.Kind != ckRadioButton || i == from) continue;
+    const long along = dx * (there.Left - here.Left) + dy * (there.Top - here.Top);
+    const long across = dx != 0 ? std::abs(there.Top - here.Top) : std::abs(there.Left - here.Left);
+    if (along <= 0 || across > along + 4) continue;  // not in that direction
+    const long distance = along + 2 * across;
+    if (best == controls_.size() || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  if (best == controls_.size()) return;
+  SetFocus(controls_[best]);
+  Check(best);
+}
+
+bool TForm::HandleKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != window_ && GetParent(message.hwnd) != window_) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const std::size_t focused = IndexOf(GetFocus());
+  const TControlKind kind = focused < controls_.size() ? layout_.Controls[focused].Kind : ckLabel;
+  switch (message.wParam) {
+    case VK_TAB:
+      if (control) return false;
+      MoveFocus(shift);
+      return true;
+    case VK_RETURN:
+      if (kind == ckButton) SendMessageW(controls_[focused], BM_CLICK, 0, 0);
+      return true;
+    case VK_ESCAPE:
+      return true;
+    case VK_UP:
+    case VK_LEFT:
+    case VK_DOWN:
+    case VK_RIGHT:
+      if (kind != ckRadioButton) return false;
+      MoveAmongRadioButtons(message.wParam == VK_LEFT ? -1 : message.wParam == VK_RIGHT ? 1 : 0,
+                            message.wParam == VK_UP ? -1 : message.wParam == VK_DOWN ? 1 : 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm::Show(int showCommand) {
+  if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  if (lastFocus_ != nullptr && GetActiveWindow() == window_) SetFocus(lastFocus_);
+}
+
+LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  // The handling of one window message ends here: whatever it lets through
+  // is reported and the loop goes on.
+  try {
+    return form->Handle(message, wParam, lParam);
+  } catch (const Exception& failure) {
+    ShowFailure(failure);
+  } catch (const std::exception& failure) {
+    ShowFailure(Exception(failure.what()));
+  }
+  return 0;
+}
+
+LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const std::size_t index = static_cast<std::size_t>(LOWORD(wParam)) - kFirstControlId;
+      if (HIWORD(wParam) != BN_CLICKED || index >= controls_.size()) break;
+      const TLaidOutControl& control = layout_.Controls[index];
+      if (control.Kind == ckRadioButton) Check(index);
+      if (control.Kind == ckButton) ButtonClick(control);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && GetParent(focus) == window_) lastFocus_ = focus;
+      } else if (lastFocus_ != nullptr && !HIWORD(wParam)) {
+        SetFocus(lastFocus_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (lastFocus_ != nullptr && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+      return 0;
+    case WM_SIZE:
+      UpdateScrollBars();
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      ScrollTo(scroll_.x, scroll_.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * Scaled(kScrollLine));
+      return 0;
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (isMain_) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}

@@ -1,0 +1,82 @@
+// Windows built from a stored layout (ui/layout.h) on Win32: a top-level
+// window with the default frame whose client area is the layout's, in the
+// system colour of button faces, and the layout's controls as EDIT, STATIC
+// and BUTTON windows at their stored places in "MS Sans Serif" of height -11.
+// Places and font are scaled by the window's DPI / 96, again whenever the
+// window moves to a monitor of another density; resizing moves and
+// stretches nothing, and a client area smaller than the layout scrolls.
+//
+//   TForm form(kForm1, L"TForm1");   // created hidden, of that window class
+//   form.Show(SW_SHOWNORMAL);
+//   HWND edit = form.Control("Edit1");
+//
+// Controls are created in stored order and a later one lies on top where
+// two overlap. The keyboard is the form's own (HandleKey, called by the
+// message loop before a key is dispatched): Tab and Shift+Tab follow the
+// tab order, in which only the checked radio button is a stop; Enter on a
+// push button presses it; Enter elsewhere and Esc press nothing; on a radio
+// button the arrow keys check the nearest one in their direction. All radio
+// buttons of a form form one exclusive group.
+// (The dialog manager's navigation follows the z-order, which here has to
+// put later controls on top instead.)
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+#include <vector>
+
+#include "ui/layout.h"
+
+class TForm {
+ public:
+  TForm(const TStoredForm& layout, const wchar_t* className);
+  virtual ~TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  HWND Handle() const { return window_; }
+  HWND Control(std::string_view name) const;
+  HWND Control(const TLaidOutControl& control) const;
+  const TStoredForm& Layout() const { return layout_; }
+
+  // Shows the window as the show command says (SW_SHOWNORMAL,
+  // SW_SHOWMAXIMIZED, ...), with the focus on the first stop of the tab order.
+  void Show(int showCommand);
+  // Whether the key message was one of the form's own keys, now handled.
+  bool HandleKey(const MSG& message);
+  // Closing the main form ends the message loop.
+  void MakeMainForm() { isMain_ = true; }
+
+ protected:
+  // A push button was pressed (clicked, or Space or Enter on it).
+  virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
+  bool IsRadioChecked(const TLaidOutControl& control) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void ApplyDpi(UINT dpi);
+  void PlaceControls();
+  void UpdateScrollBars();
+  void ScrollTo(int x, int y);
+  void OnScroll(int bar, WORD request);
+  void Check(std::size_t index);
+  void MoveFocus(bool backwards);
+  void MoveAmongRadioButtons(int dx, int dy);
+  int Scaled(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
+  std::size_t IndexOf(HWND control) const;
+
+  const TStoredForm& layout_;
+  HWND window_ = nullptr;
+  std::vector<HWND> controls_;  // in stored order
+  std::vector<SIZE> sizes_;     // at the current DPI
+  std::vector<std::size_t> tabOrder_;  // stored indices, by tab order
+  HFONT font_ = nullptr;
+  UINT dpi_ = 96;
+  SIZE extent_{};    // of the controls, at the current DPI
+  POINT scroll_{};   // scrolled-off part of the layout
+  HWND lastFocus_ = nullptr;
+  bool isMain_ = false;
+};

@@ -1,0 +1,7 @@
+#include "ui/win32/startup.h"
+
+// The command line is ignored; the show command comes from STARTUPINFO.
+int main() {
+  TApplication application;
+  return RunManevr(application);
+}
