@@ -35,7 +35,6 @@ enum TBodyId {
 inline constexpr std::size_t kBodyCount = 10;
 
 struct TBody {
-  const char* Button;         // object name of the body's radio button
   const char* ButtonCaption;  // UTF-8
   double Radius;              // m
   double MuKm3;               // km^3/s^2, as tabled

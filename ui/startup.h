@@ -1,19 +1,29 @@
-// From the application object to the end of the program: the two windows
-// are created, the main one is shown and the message loop runs until it is
-// closed. A failure while the windows are created ends the process with the
-// last-resort box (exit code 1).
+// The start-up order that every front end shares: the main window, then the
+// second one, then the message loop until the main window is closed. A
+// failure while the windows are created, of the Exception family or any
+// other (std::bad_alloc when memory has run out), ends the process with the
+// last-resort box and exit code 1; the loop never starts.
 //
-//   int main() {
-//     TApplication application;
-//     return RunManevr(application);   // 0 once Form1 is closed
+//   int RunManevr(TApplication& application) {
+//     return RunForms(application, Form1, Form2);   // 0 once Form1 is closed
 //   }
+//
+// Application is a front end's application object: CreateForm(Form*&) makes
+// a form and keeps it (the first becomes the main form), Run() shows the main
+// form and dispatches messages.
 #pragma once
 
-#include "ui/Unit2.h"
-#include "ui/application.h"
-#include "ui/manevr1.h"
+#include <exception>
 
-extern TForm1* Form1;
-extern TForm2* Form2;
+#include "convert/error_box.h"
 
-int RunManevr(TApplication& application);
+template <class Application, class MainForm, class SecondForm>
+int RunForms(Application& application, MainForm*& mainForm, SecondForm*& secondForm) {
+  try {
+    application.CreateForm(mainForm);
+    application.CreateForm(secondForm);
+  } catch (const std::exception& failure) {
+    ShowFatalFailure(failure);
+  }
+  return application.Run();
+}

@@ -24,7 +24,6 @@ class BodiesTest : public ::testing::Test {
 
 struct BodyRow {
   TBodyId id;
-  const char* button;
   const char* caption;
   double mu;
   const char* shownRadius;
@@ -32,22 +31,21 @@ struct BodyRow {
 };
 
 const BodyRow kBodies[] = {
-    {biEarth, "RadioButton1", "Земля", 398560000000000.0, "6371", "398560"},
-    {biMars, "RadioButton3", "Марс", 42824000000000.0, "3390", "42824"},
-    {biVenus, "RadioButton5", "Венера", 324826000000000.0, "6052", "324826"},
-    {biMercury, "RadioButton6", "Меркурий", 22030000000000.0, "2440", "22030"},
-    {biJupiter, "RadioButton2", "Юпитер", 126674592000000000.0, "69911", "126674592"},
-    {biSaturn, "RadioButton4", "Сатурн", 37927651000000000.0, "58232", "37927651"},
-    {biUranus, "RadioButton7", "Уран", 5793364000000000.0, "25362", "5793364"},
-    {biNeptune, "RadioButton8", "Нептун", 6834129000000000.0, "24622", "6834129"},
-    {biPluto, "RadioButton9", "Плутон", 825000000000.0, "1195", "825"},
-    {biMoon, "RadioButton10", "Луна", 4903920000000.0, "1737.4", "4903.92"},
+    {biEarth, "Земля", 398560000000000.0, "6371", "398560"},
+    {biMars, "Марс", 42824000000000.0, "3390", "42824"},
+    {biVenus, "Венера", 324826000000000.0, "6052", "324826"},
+    {biMercury, "Меркурий", 22030000000000.0, "2440", "22030"},
+    {biJupiter, "Юпитер", 126674592000000000.0, "69911", "126674592"},
+    {biSaturn, "Сатурн", 37927651000000000.0, "58232", "37927651"},
+    {biUranus, "Уран", 5793364000000000.0, "25362", "5793364"},
+    {biNeptune, "Нептун", 6834129000000000.0, "24622", "6834129"},
+    {biPluto, "Плутон", 825000000000.0, "1195", "825"},
+    {biMoon, "Луна", 4903920000000.0, "1737.4", "4903.92"},
 };
 
 TEST_F(BodiesTest, EachBodyGivesItsExactParameterAndShownFigures) {
   for (const BodyRow& row : kBodies) {
-    SCOPED_TRACE(row.button);
-    EXPECT_STREQ(BodyTable[row.id].Button, row.button);
+    SCOPED_TRACE(row.caption);
     EXPECT_STREQ(BodyTable[row.id].ButtonCaption, row.caption);
     // Named: GCC 14 takes a reference returned from a call with a temporary
     // argument for one into that temporary (-Wdangling-reference).
@@ -72,8 +70,8 @@ TEST_F(BodiesTest, TheLastCheckedBodyInSelectionOrderWins) {
   };
   for (const auto& c : cases) {
     SelectBody(Checked(c.checked));
-    EXPECT_EQ(CurrentBody.Radius, BodyTable[c.winner].Radius) << BodyTable[c.winner].Button;
-    EXPECT_EQ(CurrentBody.Mu, BodyTable[c.winner].Mu) << BodyTable[c.winner].Button;
+    EXPECT_EQ(CurrentBody.Radius, BodyTable[c.winner].Radius) << BodyTable[c.winner].ButtonCaption;
+    EXPECT_EQ(CurrentBody.Mu, BodyTable[c.winner].Mu) << BodyTable[c.winner].ButtonCaption;
   }
 }
 

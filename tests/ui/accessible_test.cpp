@@ -9,8 +9,8 @@
 #include <QString>
 
 #include "box_watcher.h"
-#include "ui/application.h"
-#include "ui/manevr1.h"
+#include "ui/qt/application.h"
+#include "ui/qt/manevr1.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "box_watcher.h"
 #include "convert/error_box.h"
-#include "ui/application.h"
-#include "ui/startup.h"
+#include "ui/qt/application.h"
+#include "ui/qt/startup.h"
 
 namespace {
 

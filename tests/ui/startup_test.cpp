@@ -8,7 +8,7 @@
 
 #include "box_watcher.h"
 #include "support/initial_earth.h"
-#include "ui/startup.h"
+#include "ui/qt/startup.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
-#include "ui/application.h"
-#include "ui/manevr1.h"
+#include "ui/qt/application.h"
+#include "ui/qt/manevr1.h"
 
 namespace {
 
@@ -518,7 +518,7 @@ TEST(ErrorBox, TakesTheMouseBackFromWhoeverHoldsIt) {
 // it, moved and shrunk only as far as needed; one that fits stays as laid out.
 TEST(Form, OpensInsideTheScreen) {
   struct TPlacement {
-    TFormLayout layout;
+    TStoredFrame layout;
     QRect frame;
   };
   const TPlacement placements[] = {
@@ -531,9 +531,9 @@ TEST(Form, OpensInsideTheScreen) {
   ASSERT_EQ(area, QRect(0, 0, 800, 800));
   for (const TPlacement& placement : placements) {
     SCOPED_TRACE(placement.layout.Caption);
-    TForm form(placement.layout);
+    TForm form({placement.layout, {}, {}, nullptr});
     EXPECT_EQ(form.pos(), placement.frame.topLeft());
-    EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TForm::kFrameBorder, TForm::kTitleBar + 2 * TForm::kFrameBorder));
+    EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TStoredFrame::kFrameBorder, TStoredFrame::kTitleBar + 2 * TStoredFrame::kFrameBorder));
   }
 }
 

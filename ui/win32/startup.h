@@ -1,7 +1,5 @@
-// From the application object to the end of the program on Win32: the two
-// windows are created, the main one is shown and the message loop runs until
-// it is closed. A failure while the windows are created ends the process
-// with the last-resort box (exit code 1).
+// From the application object to the end of the program on Win32: the
+// shared start-up order (ui/startup.h) over this front end's windows.
 //
 //   int main() {
 //     TApplication application;

@@ -2,7 +2,7 @@
 // never shown or used.
 #pragma once
 
-#include "ui/form.h"
+#include "ui/qt/form.h"
 
 class TForm2 : public TForm {
  public:

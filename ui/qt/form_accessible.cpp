@@ -1,4 +1,4 @@
-#include "ui/form_accessible.h"
+#include "ui/qt/form_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/form.h"
+#include "ui/qt/form.h"
 #include "ui/text_segments.h"
 
 namespace {

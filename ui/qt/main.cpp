@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "ui/qt/startup.h"
 
 // Whatever the command line holds is ignored (see TApplication).
 int main() {

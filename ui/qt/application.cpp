@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "ui/qt/application.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include "convert/fixed4.h"
 
 namespace {
-#include "ui/MAINICON.xpm"
+#include "ui/qt/MAINICON.xpm"
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);

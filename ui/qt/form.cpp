@@ -1,14 +1,15 @@
-#include "ui/form.h"
+#include "ui/qt/form.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "convert/arithmetic.h"
 #include "convert/error_box.h"
-#include "ui/form_accessible.h"
+#include "ui/qt/form_accessible.h"
 
 namespace {
 
@@ -71,10 +72,11 @@ void TButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-TForm::TForm(const TFormLayout& layout) : client_(new QWidget) {
+TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) {
   static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
   (void)accessibleAsWindow;
-  setWindowTitle(QString::fromUtf8(layout.Caption));
+  const TStoredFrame& stored = layout_.Frame;
+  setWindowTitle(QString::fromUtf8(stored.Caption));
   setFont(FormFont());
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // the window itself is no stop of the focus order
@@ -83,53 +85,73 @@ TForm::TForm(const TFormLayout& layout) : client_(new QWidget) {
   client_->setBackgroundRole(QPalette::Button);
   client_->setAutoFillBackground(true);
   setWidget(client_);
-  const QRect frame = FrameOnScreen({layout.Left, layout.Top, layout.Width, layout.Height});
+  const QRect frame = FrameOnScreen({stored.Left, stored.Top, stored.Width, stored.Height});
   move(frame.topLeft());
-  resize(frame.width() - 2 * kFrameBorder, frame.height() - kTitleBar - 2 * kFrameBorder);
+  resize(frame.width() - 2 * TStoredFrame::kFrameBorder,
+         frame.height() - TStoredFrame::kTitleBar - 2 * TStoredFrame::kFrameBorder);
+
+  std::vector<std::pair<int, QWidget*>> tabOrder;
+  for (const TLaidOutControl& control : layout_.Controls) {
+    controls_.push_back(Create(control));
+    if (control.TabOrder >= 0) tabOrder.emplace_back(control.TabOrder, controls_.back());
+  }
+  for (const TFieldCaption& caption : layout_.Captions)
+    Find<TLabel>(caption.Label)->setBuddy(Control(LaidOutControl(layout_, caption.Field)));
+  if (layout_.CheckedButton != nullptr) Find<TRadioButton>(layout_.CheckedButton)->setChecked(true);
+
+  // The scroll range is the extent of the controls.
+  const QRect extent = client_->childrenRect();
+  client_->resize(extent.right() + 1, extent.bottom() + 1);
+  std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+  if (!tabOrder.empty()) tabOrder.front().second->setFocus();
 }
 
-template <class Control>
-Control* TForm::Place(Control* control, const TControlPlace& place, const char* text) {
-  control->setObjectName(QString::fromLatin1(place.Name));
-  control->setText(QString::fromUtf8(text));
-  control->setGeometry(place.Left, place.Top, place.Width, place.Height);
-  tabOrder_.emplace_back(place.TabOrder, control);
-  return control;
+QWidget* TForm::Create(const TLaidOutControl& control) {
+  const QString text = QString::fromUtf8(control.Text);
+  QWidget* widget = nullptr;
+  switch (control.Kind) {
+    case ckLabel: {
+      auto* label = new TLabel(client_);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(text);
+      widget = label;
+      break;
+    }
+    case ckEdit: {
+      auto* edit = new TEdit(client_);
+      edit->setText(text);
+      widget = edit;
+      break;
+    }
+    case ckRadioButton: {
+      auto* button = new TRadioButton(client_);
+      button->setText(text);
+      widget = button;
+      break;
+    }
+    case ckButton: {
+      auto* button = new TButton(client_);
+      button->setText(text);
+      button->OnClick = [this, &control](QObject*) { ButtonClick(control); };
+      widget = button;
+      break;
+    }
+  }
+  widget->setObjectName(QString::fromLatin1(control.Name));
+  if (control.Width == 0 && control.Height == 0) {
+    widget->move(control.Left, control.Top);
+    widget->adjustSize();
+  } else {
+    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+  }
+  return widget;
 }
 
-TEdit* TForm::AddEdit(const TControlPlace& place, const char* text) {
-  return Place(new TEdit(client_), place, text);
-}
-
-TRadioButton* TForm::AddRadioButton(const TControlPlace& place, const char* caption) {
-  return Place(new TRadioButton(client_), place, caption);
-}
-
-TButton* TForm::AddButton(const TControlPlace& place, const char* caption) {
-  return Place(new TButton(client_), place, caption);
-}
-
-TLabel* TForm::AddLabel(const char* name, int left, int top, const char* caption) {
-  auto* label = new TLabel(client_);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setText(QString::fromUtf8(caption));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
+QWidget* TForm::Control(const TLaidOutControl& control) const {
+  return controls_[static_cast<std::size_t>(&control - layout_.Controls.data())];
 }
 
 void TForm::GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons) {
   new TScreenReaderGroup(client_, QString::fromUtf8(name), std::move(buttons));
-}
-
-void TForm::EndLayout() {
-  const QRect extent = client_->childrenRect();
-  client_->resize(extent.right() + 1, extent.bottom() + 1);
-
-  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
-  if (!tabOrder_.empty()) tabOrder_.front().second->setFocus();
-  tabOrder_.clear();
 }

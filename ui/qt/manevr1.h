@@ -1,20 +1,19 @@
-// The main window: eighteen fields, twenty-one labels, ten body buttons and
-// the button that runs the calculate command over them.
-//
-// The window is the command's field model: a field is the text of the edit
-// of the same name, and a body is checked when its button (RadioButton1 to
-// RadioButton10, bound in manevr1.cpp) is. Button1Click is the window's one handler; it catches nothing,
-// so a failure of the command ends at the button's dispatch, which shows it.
+// The main window with Qt: its stored layout (kForm1) as widgets, whose
+// values the shared field model reads and writes (TForm1Fields): eighteen
+// fields, twenty-one labels, ten body buttons and the button that runs the
+// calculate command over them. The published members are the layout's
+// controls of those names. Button1Click catches nothing, so a failure of
+// the command ends at the button's dispatch, which shows it.
 //
 //   TForm1 form;                       // initial texts, Earth checked
 //   form.Button1->click();             // Edit3 "6371", Edit4 "398560", ...
 #pragma once
 
+#include "ui/control_values.h"
+#include "ui/form1_fields.h"
+#include "ui/qt/form.h"
 
-#include "ui/calculate.h"
-#include "ui/form.h"
-
-class TForm1 : public TForm, public TCalcFields {
+class TForm1 : public TForm, public TControlValues, public TForm1Fields {
  public:
   TForm1();
 
@@ -69,12 +68,10 @@ class TForm1 : public TForm, public TCalcFields {
   TLabel* Label20;
   TLabel* Label21;
 
-  void Button1Click(QObject* Sender);
+  std::string Text(const TLaidOutControl& control) const override;
+  void SetText(const TLaidOutControl& control, const std::string& text) override;
+  bool IsChecked(const TLaidOutControl& control) const override;
 
-  std::string ReadField(TField field) const override;
-  void WriteField(TField field, const std::string& text) override;
-  bool isChecked(TBodyId body) const override;
-
- private:
-  TEdit* Edit(TField field) const;
+ protected:
+  void ButtonClick(const TLaidOutControl& button) override;
 };

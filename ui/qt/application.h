@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/form.h"
+#include "ui/qt/form.h"
 
 // The argument vector the toolkit gets: the program's name and nothing else.
 // A base of its own, so that it is in place before the toolkit reads it and

@@ -1,0 +1,88 @@
+// Windows built from a stored layout (ui/layout.h) with Qt: a form is a
+// top-level window whose controls sit at their stored places on its client
+// area, at 96 pixels per inch, in the window's font. Resizing the window
+// neither moves nor stretches them; a window smaller than the layout scrolls.
+//
+//   TForm form(kForm1);               // every control of the layout, hidden
+//   auto* edit = form.Find<TEdit>("Edit1");
+//   edit->text();                     // "100"
+//
+// Controls are created in stored order, so a later one lies on top of an
+// earlier one where they overlap. The focus order follows their tab order,
+// not the order of creation, and starts on its first stop. Each field
+// caption of the layout becomes its field's buddy, and the layout's checked
+// button starts checked. Where the stored frame does not fit the available
+// area of its screen (a small screen, or a large scale factor), the window
+// opens inside the area, moved and shrunk as far as needed, and scrolls.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/layout.h"
+
+using TEdit = QLineEdit;
+using TLabel = QLabel;
+
+// A body button: radio buttons on one form form one exclusive group, and only
+// the checked one is a stop of the focus order. Its whole rectangle takes the
+// click, not only the circle and the caption; where a later button lies over
+// it, that one is on top and takes it.
+class TRadioButton : public QRadioButton {
+ public:
+  explicit TRadioButton(QWidget* parent);
+
+ protected:
+  bool hitButton(const QPoint& pos) const override;
+};
+
+// A push button that runs OnClick when clicked, or pressed with Space or
+// Enter while it has the focus. It is never a default button, so Enter typed
+// elsewhere does not press it. A failure that OnClick lets through ends with
+// the handling of the click: it is shown in the error box and dropped.
+class TButton : public QPushButton {
+ public:
+  explicit TButton(QWidget* parent);
+  std::function<void(QObject* sender)> OnClick;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TForm : public QScrollArea {
+ public:
+  explicit TForm(const TStoredForm& layout);
+
+  const TStoredForm& Layout() const { return layout_; }
+  QWidget* Control(const TLaidOutControl& control) const;
+  // The control of that name as what it is; std::out_of_range when the
+  // layout has none, std::logic_error when it is of another kind.
+  template <class Control>
+  Control* Find(std::string_view name) const {
+    auto* control = dynamic_cast<Control*>(controls_[StoredIndex(layout_, name)]);
+    if (control == nullptr) throw std::logic_error("the control " + std::string(name) + " is of another kind");
+    return control;
+  }
+
+ protected:
+  // A push button was pressed (clicked, or Space or Enter on it).
+  virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
+  // Radio buttons that a screen reader presents as one named group, in the
+  // order they stand on screen; nothing on screen changes.
+  void GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons);
+
+ private:
+  QWidget* Create(const TLaidOutControl& control);
+
+  const TStoredForm layout_;
+  QWidget* client_;
+  std::vector<QWidget*> controls_;  // in stored order
+};
