@@ -1,6 +1,13 @@
 #include "convert/error_text.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "convert/arithmetic.h"
 
 std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators) {
   const std::size_t slash = executablePath.find_last_of(separators);
@@ -31,4 +38,12 @@ std::string FatalFailureText(std::string_view kind, std::string_view module, std
   text.append(message);
   if (!message.empty() && message.back() != '.') text += '.';
   return text;
+}
+
+TFatalFailure FatalFailureOf(const std::exception& failure) {
+  if (const auto* own = dynamic_cast<const Exception*>(&failure)) return {own->ClassName(), own->Message()};
+  int status = -1;
+  const std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status), std::free);
+  return {status == 0 ? name.get() : typeid(failure).name(), failure.what()};
 }

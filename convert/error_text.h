@@ -9,9 +9,12 @@
 //   FatalFailureText("EConvertError", "manevr", 0x4012ab, "'x' is not a valid floating point value")
 //     -> "Exception EConvertError in module manevr at 00000000004012AB.\n"
 //        "'x' is not a valid floating point value."
+//   FatalFailureOf(EZeroDivide())     -> {"EZeroDivide", "Floating point division by zero"}
+//   FatalFailureOf(std::bad_alloc())  -> {"std::bad_alloc", "std::bad_alloc"}
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -43,5 +46,13 @@ std::string FailureBoxText(std::string_view message);
 // empty or already ends in '.'. The address is 16 upper-case hex digits.
 std::string FatalFailureText(std::string_view kind, std::string_view module, std::uintptr_t address,
                              std::string_view message);
+
+// What the last-resort box names of a failure: one of the Exception family
+// its own kind and message; any other exception its C++ type and what().
+struct TFatalFailure {
+  std::string Kind;
+  std::string Message;
+};
+TFatalFailure FatalFailureOf(const std::exception& failure);
 
 inline constexpr const char* kFatalFailureCaption = "Application Error";

@@ -1,6 +1,5 @@
 #include "convert/error_box.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <QAbstractButton>
@@ -17,8 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <typeinfo>
 
 #include "convert/error_text.h"
 
@@ -217,30 +214,11 @@ void ShowFailure(const Exception& failure) {
   }
 }
 
-namespace {
-
-// A failure of the family names its own kind; any other exception, such as
-// std::bad_alloc, its C++ type, and says what() as its message.
-struct TKindAndMessage {
-  std::string kind;
-  std::string message;
-};
-
-TKindAndMessage KindAndMessage(const std::exception& failure) {
-  if (const auto* own = dynamic_cast<const Exception*>(&failure)) return {own->ClassName(), own->Message()};
-  int status = -1;
-  const std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status), std::free);
-  return {status == 0 ? name.get() : typeid(failure).name(), failure.what()};
-}
-
-}  // namespace
-
 __attribute__((noinline)) void ShowFatalFailure(const std::exception& failure) {
   const std::uintptr_t place = OffsetInModule(__builtin_return_address(0));
   const std::string path = ExecutablePath();
-  const TKindAndMessage shown = KindAndMessage(failure);
+  const TFatalFailure shown = FatalFailureOf(failure);
   ShowStopBox(QString::fromLatin1(kFatalFailureCaption),
-              FatalFailureText(shown.kind, ModuleFileName(path), place, shown.message), nullptr);
+              FatalFailureText(shown.Kind, ModuleFileName(path), place, shown.Message), nullptr);
   std::exit(1);
 }

@@ -183,10 +183,11 @@ void ShowFailure(const Exception& failure) {
   ResetArithmetic();
 }
 
-__attribute__((noinline)) void ShowFatalFailure(const Exception& failure) {
+__attribute__((noinline)) void ShowFatalFailure(const std::exception& failure) {
   const TPlace place = PlaceOf(__builtin_return_address(0));
-  const std::string text = FatalFailureText(failure.ClassName(), ModuleFileName(Utf8(place.module), kWindowsPathSeparators),
-                                            place.offset, failure.Message());
+  const TFatalFailure shown = FatalFailureOf(failure);
+  const std::string text = FatalFailureText(shown.Kind, ModuleFileName(Utf8(place.module), kWindowsPathSeparators),
+                                            place.offset, shown.Message);
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(kFatalFailureCaption).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   std::exit(1);
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
+#include "convert/arithmetic.h"
+
 namespace {
 
 TEST(ErrorTextTest, TitleIsTheFileNameCutAtItsFirstDotWithTheFirstLetterKeptAndTheRestLowerCased) {
@@ -83,6 +88,27 @@ TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
             "Exception EZeroDivide in module manevr at 0000000000000000.\nStop!.");
   EXPECT_EQ(FatalFailureText("Exception", "m", 1, "done."), "Exception Exception in module m at 0000000000000001.\ndone.");
   EXPECT_EQ(FatalFailureText("Exception", "m", 1, ""), "Exception Exception in module m at 0000000000000001.\n");
+}
+
+// The last-resort box on every platform: the family by its own kind, even
+// through a reference to std::exception; anything else by its C++ type.
+TEST(ErrorTextTest, LastResortKindIsTheFamilysOwnOrTheCppType) {
+  const struct {
+    const std::exception& failure;
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {EConvertError("'x' is not a valid floating point value"), "EConvertError",
+       "'x' is not a valid floating point value"},
+      {EZeroDivide(), "EZeroDivide", "Floating point division by zero"},
+      {std::bad_alloc(), "std::bad_alloc", "std::bad_alloc"},
+      {std::out_of_range("no control"), "std::out_of_range", "no control"},
+  };
+  for (const auto& c : cases) {
+    const TFatalFailure shown = FatalFailureOf(c.failure);
+    EXPECT_EQ(shown.Kind, c.kind);
+    EXPECT_EQ(shown.Message, c.message);
+  }
 }
 
 }  // namespace
