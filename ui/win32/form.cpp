@@ -142,7 +142,11 @@ void TForm::ApplyDpi(UINT dpi) {
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       TEXTMETRICW metrics{};
       GetTextMetricsW(dc, &metrics);
-      size = {text.right - text.left, metrics.tmHeight};
+      // With an average letter's room to spare: Wine draws its stand-in
+      // for the face up to a few pixels wider than it measures it, and
+      // the caption's end would be cut off. No label comes that close to
+      // its right neighbour.
+      size = {text.right - text.left + metrics.tmAveCharWidth, metrics.tmHeight};
     }
     sizes_.push_back(size);
     extent_.cx = std::max<LONG>(extent_.cx, Scaled(control.Left) + size.cx);
