@@ -41,6 +41,11 @@ STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing fr
 STYLE_HSCROLL, STYLE_VSCROLL = 0x00100000, 0x00200000
 
 
+def scaled(value, dpi):
+    """A length of the layout at that density, rounded half up as MulDiv rounds."""
+    return (value * dpi + 48) // 96
+
+
 def expected_layout():
     """The rows of kExpected: name, kind, left, top, width, height, text, spoken name."""
     source = open(LAYOUT_TEST, encoding="utf-8").read()
@@ -207,9 +212,9 @@ class Window:
     def refresh(self):
         self.controls = self.session.drive("controls", self.hwnd)
         self.by_name = {}
-        scale = self.session.dpi / 96
+        dpi = self.session.dpi
         for row in self.layout:
-            place = [round(row["left"] * scale), round(row["top"] * scale)]
+            place = [scaled(row["left"], dpi), scaled(row["top"], dpi)]
             for control in self.controls:
                 if control["rect"][:2] == place and control["class"].lower() == CLASSES[row["kind"]].lower():
                     self.by_name[row["name"]] = control
@@ -258,12 +263,13 @@ class Window:
 
 def check_layout(session, window):
     f = session.failures
-    scale = session.dpi / 96
+    dpi = session.dpi
+    scale = dpi / 96
     info = window.info
     f.equal(info["caption"], "Ведрикс  !!!!!!!!", "caption")
     f.equal(info["dpi"], session.dpi, "the window's DPI")
-    f.equal(info["client"][2:], [round(675 * scale), round(418 * scale)], "client area")
-    f.equal(info["frame"][:2], [round(65 * scale), round(105 * scale)], "frame's top left")
+    f.equal(info["client"][2:], [scaled(675, dpi), scaled(418, dpi)], "client area")
+    f.equal(info["frame"][:2], [scaled(65, dpi), scaled(105, dpi)], "frame's top left")
     f.check(info["style"] & STYLE_FRAME == STYLE_FRAME, f"default frame: style {info['style']:#x}")
     f.check(info["style"] & (STYLE_HSCROLL | STYLE_VSCROLL) == 0, "no scroll bars at the laid-out size")
     f.equal(info["face"], 1, "client area in the colour of button faces")
@@ -276,7 +282,7 @@ def check_layout(session, window):
             continue
         rect = control["rect"]
         if row["width"]:
-            f.equal(rect[2:], [round(row["width"] * scale), round(row["height"] * scale)], f"{row['name']} size")
+            f.equal(rect[2:], [scaled(row["width"], dpi), scaled(row["height"], dpi)], f"{row['name']} size")
         else:
             labels.append((row["name"], rect))
         if row["text"] is not None:
@@ -553,6 +559,7 @@ CASES = {
     "form_tests": case_form_tests,
     "small_screen": case_small_screen,
     "layout96": lambda args: case_layout(args, 96),
+    "layout144": lambda args: case_layout(args, 144),
     "layout192": lambda args: case_layout(args, 192),
     "press": case_press,
     "separator": case_separator,
