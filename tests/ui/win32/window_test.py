@@ -173,6 +173,13 @@ class Session:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
         time.sleep(0.3)
 
+    def screenshot(self, name):
+        """Keeps the desktop as screenshots/NAME.bmp beside the cases' folders."""
+        folder = os.path.join(self.args.work, "screenshots")
+        os.makedirs(folder, exist_ok=True)
+        written = self.drive("screenshot", "Z:" + os.path.join(folder, name + ".bmp").replace("/", "\\"))
+        self.failures.check(written.get("written"), f"screenshot {name}")
+
     def close(self):
         subprocess.run([self.args.wineserver, "-k"], env=self.env, timeout=60)
         for child in self.children:
@@ -326,6 +333,8 @@ def case_layout(args, dpi):
     try:
         window = Window(session, session.start())
         check_layout(session, window)
+        window.press()
+        session.screenshot(f"manevr-window-{dpi}")
         icon = session.drive("icon", args.program)
         session.failures.check({16, 24, 32, 48, 256} <= set(icon["sizes"]), f"MAINICON sizes {icon['sizes']}")
         manifest = icon["manifest"]
@@ -373,6 +382,8 @@ def case_press(args):
             focus = window.focused()
             window.press()
             box = window.box()
+            if text == "abc":
+                session.screenshot("manevr-box")
             check_box(session, box, shown)
             f.equal(box.get("ownerClass"), "TApplication", "box owned by the application window")
             f.equal(box.get("formEnabled"), False, "main window disabled while the box is open")
@@ -402,6 +413,7 @@ def case_press(args):
             "1 1' is not a valid floating point value.") and "\u2026" in box.get("text", ""),
             f"long message elided in the middle: {box.get('text', '')[:40]!r}...")
         check_box(session, box, box.get("text"))
+        session.screenshot("manevr-box-long")
         window.ok(box)
         window.close()
     finally:
