@@ -1,7 +1,10 @@
 #!/bin/bash
-# The MSI as a user meets it, in a Wine prefix of its own, made anew, on a
-# private Xvfb:
-#  1. installed with `msiexec /i ... /qn`: the program (the very file that
+# The zip and the MSI as a user meets them, in a Wine prefix of their own,
+# made anew, on a private Xvfb:
+#  0. the zip unpacked: one folder with the very program that was built, its
+#     licence and read-me with Windows line ends; the program runs from there
+#     (as in 2.) and leaves nothing beside itself;
+#  1. the MSI installed with `msiexec /i ... /qn`: the program (the very file that
 #     was built) and its licence in Program Files\Manevr, the Start-menu
 #     shortcut "Manevr", the entry among the installed apps with name,
 #     version and publisher;
@@ -13,11 +16,11 @@
 #  4. installed again, then the next version over it: one entry is left, the
 #     later one; removing that leaves nothing again.
 #
-#   msi_test.sh PROGRAM MSI CODE NEXT_MSI NEXT_VERSION NEXT_CODE UPGRADE_CODE DRIVER -- WINE_RUN...
+#   packages_test.sh PROGRAM ZIP MSI CODE NEXT_MSI NEXT_VERSION NEXT_CODE UPGRADE_CODE DRIVER -- WINE_RUN...
 # WINE_RUN is cmake/wine_run.sh with its Wine, Wine server and the prefix.
 set -uo pipefail
-program=$1 msi=$2 code=$3 next_msi=$4 next_version=$5 next_code=$6 upgrade_code=$7 driver=$8
-shift 9
+program=$1 zip=$2 msi=$3 code=$4 next_msi=$5 next_version=$6 next_code=$7 upgrade_code=$8 driver=$9
+shift 10
 wine_run=("$@")
 prefix=${wine_run[3]}
 version=${msi##*/manevr-}; version=${version%.msi}
@@ -56,6 +59,21 @@ installed_entries() {
     END { for (k in name) if (name[k] == "Manevr") print k "|" version[k] "|" publisher[k] }' | sed 's/.*\\//'
 }
 entries_are() { [[ $(installed_entries) == "$1" ]]; }
+# The program started from PATH (a Windows path) shows its window, computes
+# on a press and ends with 0 when closed.
+check_runs() {
+  local run fields
+  run=$(wine "$driver" "$1" Считать)
+  echo "$run" | sed 's/^/#   /'
+  check "its window shows with its caption" grep -qxF 'window: Ведрикс  !!!!!!!!' <<<"$run"
+  fields="|$(sed -n 's/^fields: //p' <<<"$run")|"
+  shows_fields() { local field; for field; do [[ $fields == *"|$field|"* ]] || return 1; done; }
+  check "a press shows Earth's radius and parameter" shows_fields 6371 398560
+  check "and the transfer time and the propellant share" shows_fields 2620.4405 1.8001
+  check "closing it ends it with 0" grep -qxF 'exit code: 0' <<<"$run"
+}
+files_in() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }
+crlf_only() { local text; for text; do ! grep -q $'[^\r]$\|^$' "$text" || return 1; done; }
 # After the server has written the registry to its files.
 nothing_left() {
   "${wine_run[@]}" --stop-server
@@ -86,6 +104,20 @@ export LC_ALL=C.UTF-8
 
 publisher=$(sed -n 's/^Maintainer: *\([^<]*[^< ]\) *<.*/\1/p' "$(dirname "$0")/../../debian/control")
 
+echo "# the portable zip"
+unpacked="$prefix.zip"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+check "unzip takes it" unzip -q "$zip" -d "$unpacked"
+folder="$unpacked/manevr-$version"
+check "one folder: the program, its licence, a read-me" \
+  test "$(files_in "$unpacked")" = "./manevr-$version/LICENSE.txt ./manevr-$version/README.txt ./manevr-$version/manevr.exe "
+check "the built program" cmp -s "$program" "$folder/manevr.exe"
+check "the texts with Windows line ends" crlf_only "$folder/LICENSE.txt" "$folder/README.txt"
+check_runs "Z:${folder//\//\\}\\manevr.exe"
+check "nothing written beside it" \
+  test "$(files_in "$unpacked")" = "./manevr-$version/LICENSE.txt ./manevr-$version/README.txt ./manevr-$version/manevr.exe "
+rm -rf "$unpacked"
+
 echo "# install $version"
 check "msiexec /i exits with 0" wine msiexec /i "$msi" /qn
 check "the built program is installed" cmp -s "$program" "$install_dir/manevr.exe"
@@ -94,14 +126,7 @@ check "the Start-menu shortcut Manevr" has_shortcut
 check "one installed app Manevr $version by $publisher" entries_are "{$code}|$version|$publisher"
 
 echo "# the installed program"
-run=$(wine "$driver" 'C:\Program Files\Manevr\manevr.exe' Считать)
-echo "$run" | sed 's/^/#   /'
-check "its window shows with its caption" grep -qxF 'window: Ведрикс  !!!!!!!!' <<<"$run"
-fields="|$(sed -n 's/^fields: //p' <<<"$run")|"
-shows_fields() { local field; for field; do [[ $fields == *"|$field|"* ]] || return 1; done; }
-check "a press shows Earth's radius and parameter" shows_fields 6371 398560
-check "and the transfer time and the propellant share" shows_fields 2620.4405 1.8001
-check "closing it ends it with 0" grep -qxF 'exit code: 0' <<<"$run"
+check_runs 'C:\Program Files\Manevr\manevr.exe'
 
 echo "# remove $version"
 check "msiexec /x exits with 0" wine msiexec /x "$msi" /qn
