@@ -173,6 +173,7 @@ int Window(int seconds) {
                     ", \"face\": " + std::to_string(ClientPixel(form, 4, 4) == GetSysColor(COLOR_BTNFACE) ? 1 : 0) +
                     ", \"dpi\": " + std::to_string(GetDpiForWindow(form)) +
                     ", \"focus\": " + Handle(gui.hwndFocus) + ", \"active\": " + Handle(gui.hwndActive) +
+                    ", \"capture\": " + Handle(gui.hwndCapture) +
                     ", \"windows\": [";
   bool first = true;
   for (HWND window : TopLevelWindows(process)) {

@@ -394,6 +394,20 @@ def case_press(args):
             window.set("Edit18", "")
             window.press()
             f.equal(window.text("Edit18"), "1.8001", f"the window usable again after {text!r}")
+        # A failure while a field holds the mouse (a selection being dragged):
+        # the field lets go before the box opens.
+        window.set("Edit13", "abc")
+        subprocess.run(["xdotool", "mousemove", *map(str, window.screen_point("Edit9", 30, 10)), "mousedown", "1"],
+                       env=session.env, check=True)
+        time.sleep(0.3)
+        f.equal(window.name_of(session.drive("window", 10)["capture"]), "Edit9", "the field holds the mouse")
+        window.press()
+        box = window.box()
+        f.check(session.drive("window", 10)["capture"] != window.by_name["Edit9"]["hwnd"],
+                "the field let go of the mouse for the box")
+        subprocess.run(["xdotool", "mouseup", "1"], env=session.env, check=True)
+        window.ok(box)
+        window.set("Edit13", "52")
         # Writes before a failure stay: the Moon's radius and parameter, old results.
         window.click("RadioButton10")
         window.set("Edit18", "old")
