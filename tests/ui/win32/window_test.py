@@ -18,6 +18,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -595,6 +596,9 @@ CASES = {
 
 
 def main():
+    # Ended from outside (a test's time limit), a case still ends its Wine
+    # server and display on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
     parser = argparse.ArgumentParser()
     for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--form-tests",
                    "--work"):
