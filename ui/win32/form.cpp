@@ -1,6 +1,7 @@
 #include "ui/win32/form.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <utility>
@@ -14,6 +15,7 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kFontHeight = -11;      // at 96 DPI
 constexpr int kScrollLine = 8;        // at 96 DPI
+constexpr int kTextHeight = 13;       // of a caption in the layout's font, at 96 DPI
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
@@ -142,7 +144,12 @@ void TForm::ApplyDpi(UINT dpi) {
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       TEXTMETRICW metrics{};
       GetTextMetricsW(dc, &metrics);
-      size = {text.right - text.left, metrics.tmHeight};
+      // With up to an average letter's room to spare, short of the next
+      // control to the right: Wine draws its stand-in for the face up to a
+      // few pixels wider than it measures it, which would cut the caption's
+      // end off.
+      const LONG measured = text.right - text.left;
+      size = {std::max(measured, std::min(measured + metrics.tmAveCharWidth, RoomToTheRight(i))), metrics.tmHeight};
     }
     sizes_.push_back(size);
     extent_.cx = std::max<LONG>(extent_.cx, Scaled(control.Left) + size.cx);
@@ -155,6 +162,16 @@ void TForm::ApplyDpi(UINT dpi) {
   PlaceControls();
   UpdateScrollBars();
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+LONG TForm::RoomToTheRight(std::size_t index) const {
+  const TLaidOutControl& label = layout_.Controls[index];
+  LONG room = LONG_MAX;
+  for (const TLaidOutControl& other : layout_.Controls) {
+    const bool sameRows = other.Top < label.Top + kTextHeight && label.Top < other.Top + std::max(other.Height, kTextHeight);
+    if (&other != &label && sameRows && other.Left > label.Left) room = std::min<LONG>(room, Scaled(other.Left - label.Left) - 1);
+  }
+  return room;
 }
 
 void TForm::PlaceControls() {

@@ -66,6 +66,8 @@ class TForm {
   void MoveFocus(bool backwards);
   void MoveAmongRadioButtons(int dx, int dy);
   int Scaled(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
+  // The width a label may take before it meets the next control on its row.
+  LONG RoomToTheRight(std::size_t index) const;
   std::size_t IndexOf(HWND control) const;
 
   const TStoredForm& layout_;

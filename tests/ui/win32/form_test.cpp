@@ -80,6 +80,27 @@ TEST_F(Forms, TheWindowsCarryTheIconTheFaceColourAndTheirLayout) {
   EXPECT_EQ(FontHeight(form->Control("Label1")), -11);
 }
 
+// Each label is as wide as its caption, measured in the label's own font
+// and device context, so that its last letter is not cut off.
+TEST_F(Forms, EveryCaptionFitsItsLabel) {
+  form->Show(SW_SHOWNORMAL);
+  for (const TLaidOutControl& control : kForm1.Controls) {
+    if (control.Kind != ckLabel) continue;
+    HWND label = form->Control(control);
+    HDC dc = GetDC(label);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    wchar_t text[128] = {};
+    GetWindowTextW(label, text, 128);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(label, dc);
+    RECT client{};
+    GetClientRect(label, &client);
+    EXPECT_GE(client.right, extent.cx) << control.Name;
+  }
+}
+
 TEST_F(Forms, ASmallWindowScrollsAndNothingMovesOrStretches) {
   HWND window = form->Handle();
   form->Show(SW_SHOWNORMAL);

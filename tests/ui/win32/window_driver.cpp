@@ -12,6 +12,7 @@
 //   window_driver ok HWND                presses the box's OK and waits until it is gone
 //   window_driver decimal TEXT|-         sets (or removes) the user's sDecimal, then broadcasts
 //                                        WM_SETTINGCHANGE "intl" as the regional settings do
+//   window_driver screenshot FILE        the desktop as a 24-bit BMP file
 //   window_driver icon EXE               the sizes of the exe's MAINICON and its manifest
 #include <windows.h>
 #include <oleacc.h>
@@ -172,6 +173,7 @@ int Window(int seconds) {
                     ", \"face\": " + std::to_string(ClientPixel(form, 4, 4) == GetSysColor(COLOR_BTNFACE) ? 1 : 0) +
                     ", \"dpi\": " + std::to_string(GetDpiForWindow(form)) +
                     ", \"focus\": " + Handle(gui.hwndFocus) + ", \"active\": " + Handle(gui.hwndActive) +
+                    ", \"capture\": " + Handle(gui.hwndCapture) +
                     ", \"windows\": [";
   bool first = true;
   for (HWND window : TopLevelWindows(process)) {
@@ -333,6 +335,37 @@ int Icon(const std::wstring& exe) {
   return 0;
 }
 
+int Screenshot(const std::wstring& file) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, before);
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD size = stride * static_cast<DWORD>(height);
+  BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                          sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  info.bmiHeader.biSizeImage = size;
+  bool written = false;
+  if (FILE* out = _wfopen(file.c_str(), L"wb")) {
+    written = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+              std::fwrite(pixels, size, 1, out) == 1;
+    written = std::fclose(out) == 0 && written;
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::puts(written ? "{\"written\": true}" : "{\"written\": false}");
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -355,6 +388,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"ok") return Ok(ParseHandle(arg(2).c_str()));
   if (command == L"decimal") return Decimal(arg(2));
   if (command == L"icon") return Icon(argv[2]);
+  if (command == L"screenshot") return Screenshot(argv[2]);
   std::fputs("window_driver: unknown command\n", stderr);
   return 2;
 }

@@ -18,6 +18,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -39,6 +40,11 @@ FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edi
                "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
 STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise boxes
 STYLE_HSCROLL, STYLE_VSCROLL = 0x00100000, 0x00200000
+
+
+def scaled(value, dpi):
+    """A length of the layout at that density, rounded half up as MulDiv rounds."""
+    return (value * dpi + 48) // 96
 
 
 def expected_layout():
@@ -168,6 +174,13 @@ class Session:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
         time.sleep(0.3)
 
+    def screenshot(self, name):
+        """Keeps the desktop as screenshots/NAME.bmp beside the cases' folders."""
+        folder = os.path.join(self.args.work, "screenshots")
+        os.makedirs(folder, exist_ok=True)
+        written = self.drive("screenshot", "Z:" + os.path.join(folder, name + ".bmp").replace("/", "\\"))
+        self.failures.check(written.get("written"), f"screenshot {name}")
+
     def close(self):
         subprocess.run([self.args.wineserver, "-k"], env=self.env, timeout=60)
         for child in self.children:
@@ -207,9 +220,9 @@ class Window:
     def refresh(self):
         self.controls = self.session.drive("controls", self.hwnd)
         self.by_name = {}
-        scale = self.session.dpi / 96
+        dpi = self.session.dpi
         for row in self.layout:
-            place = [round(row["left"] * scale), round(row["top"] * scale)]
+            place = [scaled(row["left"], dpi), scaled(row["top"], dpi)]
             for control in self.controls:
                 if control["rect"][:2] == place and control["class"].lower() == CLASSES[row["kind"]].lower():
                     self.by_name[row["name"]] = control
@@ -258,12 +271,13 @@ class Window:
 
 def check_layout(session, window):
     f = session.failures
-    scale = session.dpi / 96
+    dpi = session.dpi
+    scale = dpi / 96
     info = window.info
     f.equal(info["caption"], "Ведрикс  !!!!!!!!", "caption")
     f.equal(info["dpi"], session.dpi, "the window's DPI")
-    f.equal(info["client"][2:], [round(675 * scale), round(418 * scale)], "client area")
-    f.equal(info["frame"][:2], [round(65 * scale), round(105 * scale)], "frame's top left")
+    f.equal(info["client"][2:], [scaled(675, dpi), scaled(418, dpi)], "client area")
+    f.equal(info["frame"][:2], [scaled(65, dpi), scaled(105, dpi)], "frame's top left")
     f.check(info["style"] & STYLE_FRAME == STYLE_FRAME, f"default frame: style {info['style']:#x}")
     f.check(info["style"] & (STYLE_HSCROLL | STYLE_VSCROLL) == 0, "no scroll bars at the laid-out size")
     f.equal(info["face"], 1, "client area in the colour of button faces")
@@ -276,7 +290,7 @@ def check_layout(session, window):
             continue
         rect = control["rect"]
         if row["width"]:
-            f.equal(rect[2:], [round(row["width"] * scale), round(row["height"] * scale)], f"{row['name']} size")
+            f.equal(rect[2:], [scaled(row["width"], dpi), scaled(row["height"], dpi)], f"{row['name']} size")
         else:
             labels.append((row["name"], rect))
         if row["text"] is not None:
@@ -320,6 +334,8 @@ def case_layout(args, dpi):
     try:
         window = Window(session, session.start())
         check_layout(session, window)
+        window.press()
+        session.screenshot(f"manevr-window-{dpi}")
         icon = session.drive("icon", args.program)
         session.failures.check({16, 24, 32, 48, 256} <= set(icon["sizes"]), f"MAINICON sizes {icon['sizes']}")
         manifest = icon["manifest"]
@@ -367,6 +383,8 @@ def case_press(args):
             focus = window.focused()
             window.press()
             box = window.box()
+            if text == "abc":
+                session.screenshot("manevr-box")
             check_box(session, box, shown)
             f.equal(box.get("ownerClass"), "TApplication", "box owned by the application window")
             f.equal(box.get("formEnabled"), False, "main window disabled while the box is open")
@@ -377,6 +395,20 @@ def case_press(args):
             window.set("Edit18", "")
             window.press()
             f.equal(window.text("Edit18"), "1.8001", f"the window usable again after {text!r}")
+        # A failure while a field holds the mouse (a selection being dragged):
+        # the field lets go before the box opens.
+        window.set("Edit13", "abc")
+        subprocess.run(["xdotool", "mousemove", *map(str, window.screen_point("Edit9", 30, 10)), "mousedown", "1"],
+                       env=session.env, check=True)
+        time.sleep(0.3)
+        f.equal(window.name_of(session.drive("window", 10)["capture"]), "Edit9", "the field holds the mouse")
+        window.press()
+        box = window.box()
+        f.check(session.drive("window", 10)["capture"] != window.by_name["Edit9"]["hwnd"],
+                "the field let go of the mouse for the box")
+        subprocess.run(["xdotool", "mouseup", "1"], env=session.env, check=True)
+        window.ok(box)
+        window.set("Edit13", "52")
         # Writes before a failure stay: the Moon's radius and parameter, old results.
         window.click("RadioButton10")
         window.set("Edit18", "old")
@@ -396,6 +428,7 @@ def case_press(args):
             "1 1' is not a valid floating point value.") and "\u2026" in box.get("text", ""),
             f"long message elided in the middle: {box.get('text', '')[:40]!r}...")
         check_box(session, box, box.get("text"))
+        session.screenshot("manevr-box-long")
         window.ok(box)
         window.close()
     finally:
@@ -553,6 +586,7 @@ CASES = {
     "form_tests": case_form_tests,
     "small_screen": case_small_screen,
     "layout96": lambda args: case_layout(args, 96),
+    "layout144": lambda args: case_layout(args, 144),
     "layout192": lambda args: case_layout(args, 192),
     "press": case_press,
     "separator": case_separator,
@@ -562,6 +596,9 @@ CASES = {
 
 
 def main():
+    # Ended from outside (a test's time limit), a case still ends its Wine
+    # server and display on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
     parser = argparse.ArgumentParser()
     for option in ("--wine", "--wineserver", "--template", "--program", "--driver", "--fatal-probe", "--form-tests",
                    "--work"):
