@@ -14,7 +14,8 @@
 #  3. removed with `msiexec /x ... /qn`: nothing left, neither files, nor
 #     shortcut, nor a key or value that names the product;
 #  4. installed again, then the next version over it: one entry is left, the
-#     later one; removing that leaves nothing again.
+#     later one, which the earlier version refuses to replace; removing that
+#     leaves nothing again.
 #
 #   packages_test.sh PROGRAM ZIP MSI CODE NEXT_MSI NEXT_VERSION NEXT_CODE UPGRADE_CODE DRIVER -- WINE_RUN...
 # WINE_RUN is cmake/wine_run.sh with its Wine, Wine server and the prefix.
@@ -31,6 +32,7 @@ check() {  # check DESCRIPTION COMMAND...
   if "$@"; then echo "ok - $what"; else echo "not ok - $what"; failures=$((failures + 1)); fi
 }
 wine() { "${wine_run[@]}" "$@" 2>/dev/null | tr -d '\r'; }
+fails() { ! "$@"; }
 
 # Windows Installer keeps a GUID in its registry keys in a packed form.
 packed_guid() {
@@ -139,11 +141,13 @@ echo "# $next_version over $version"
 check "msiexec /i $version exits with 0" wine msiexec /i "$msi" /qn
 check "msiexec /i $next_version exits with 0" wine msiexec /i "$next_msi" /qn
 check "one installed app Manevr, $next_version" entries_are "{$next_code}|$next_version|$publisher"
+check "msiexec /i $version over it fails" fails wine msiexec /i "$msi" /qn
+check "and leaves $next_version installed" entries_are "{$next_code}|$next_version|$publisher"
 check "the program is installed" cmp -s "$program" "$install_dir/manevr.exe"
 check "the Start-menu shortcut Manevr" has_shortcut
 check "msiexec /x $next_version exits with 0" wine msiexec /x "$next_msi" /qn
 check "no installed app Manevr" entries_are ""
 check "nothing left in the prefix" nothing_left
 
-if ((failures)); then echo "msi_test: $failures checks failed"; exit 1; fi
-echo "msi_test: all checks passed"
+if ((failures)); then echo "packages_test: $failures checks failed"; exit 1; fi
+echo "packages_test: all checks passed"
