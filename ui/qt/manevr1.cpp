@@ -7,41 +7,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The published members, each bound to the control of the layout whose name
-// is the prefix and its position here (Edit1 is kEdits[0]).
-constexpr TEdit* TForm1::*kEdits[] = {
-    &TForm1::Edit1,  &TForm1::Edit2,  &TForm1::Edit3,  &TForm1::Edit4,  &TForm1::Edit5,  &TForm1::Edit6,
-    &TForm1::Edit7,  &TForm1::Edit8,  &TForm1::Edit9,  &TForm1::Edit10, &TForm1::Edit11, &TForm1::Edit12,
-    &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15, &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18,
-};
-constexpr TLabel* TForm1::*kLabels[] = {
-    &TForm1::Label1,  &TForm1::Label2,  &TForm1::Label3,  &TForm1::Label4,  &TForm1::Label5,  &TForm1::Label6,
-    &TForm1::Label7,  &TForm1::Label8,  &TForm1::Label9,  &TForm1::Label10, &TForm1::Label11, &TForm1::Label12,
-    &TForm1::Label13, &TForm1::Label14, &TForm1::Label15, &TForm1::Label16, &TForm1::Label17, &TForm1::Label18,
-    &TForm1::Label19, &TForm1::Label20, &TForm1::Label21,
-};
-constexpr TRadioButton* TForm1::*kRadioButtons[] = {
-    &TForm1::RadioButton1, &TForm1::RadioButton2, &TForm1::RadioButton3, &TForm1::RadioButton4,
-    &TForm1::RadioButton5, &TForm1::RadioButton6, &TForm1::RadioButton7, &TForm1::RadioButton8,
-    &TForm1::RadioButton9, &TForm1::RadioButton10,
-};
-
-// Each member of the table to the control of its name: std::out_of_range or
-// std::logic_error (TForm::Find) where the layout has no such control.
-template <class Control, std::size_t count>
-void Bind(TForm1& form, Control* TForm1::*const (&members)[count], const char* prefix) {
-  for (std::size_t i = 0; i < count; ++i) form.*members[i] = form.Find<Control>(prefix + std::to_string(i + 1));
-}
-
-}  // namespace
-
 TForm1::TForm1() : TForm(kForm1), TForm1Fields(static_cast<TControlValues&>(*this)) {
-  Bind(*this, kEdits, "Edit");
-  Bind(*this, kLabels, "Label");
-  Bind(*this, kRadioButtons, "RadioButton");
-  Button1 = Find<TButton>("Button1");
+  BindPublished([this]<class Control>(const std::string& name) { return Find<Control>(name); });
   std::vector<TRadioButton*> bodies;
   for (std::size_t id = 0; id < kBodyCount; ++id) bodies.push_back(Find<TRadioButton>(BodyButtonName(static_cast<TBodyId>(id))));
   GroupForScreenReaders("Небесное тело", std::move(bodies));

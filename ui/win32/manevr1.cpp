@@ -4,7 +4,9 @@
 
 #include "convert/win32/wide_text.h"
 
-TForm1::TForm1() : TForm(kForm1, L"TForm1"), TForm1Fields(static_cast<TControlValues&>(*this)) {}
+TForm1::TForm1() : TForm(kForm1, L"TForm1"), TForm1Fields(static_cast<TControlValues&>(*this)) {
+  BindPublished([this]<class Handle>(const std::string& name) -> Handle* { return Control(name); });
+}
 
 std::string TForm1::Text(const TLaidOutControl& control) const {
   HWND handle = Control(control);
@@ -20,5 +22,5 @@ void TForm1::SetText(const TLaidOutControl& control, const std::string& text) {
 bool TForm1::IsChecked(const TLaidOutControl& control) const { return IsRadioChecked(control); }
 
 void TForm1::ButtonClick(const TLaidOutControl& button) {
-  if (std::string_view(button.Name) == "Button1") Button1Click(Control(button));
+  if (std::string_view(button.Name) == "Button1") Button1Click(Button1);
 }

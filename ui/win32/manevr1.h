@@ -8,9 +8,14 @@
 
 #include "ui/control_values.h"
 #include "ui/form1_fields.h"
+#include "ui/form1_published.h"
 #include "ui/win32/form.h"
 
-class TForm1 : public TForm, public TControlValues, public TForm1Fields {
+// Its published controls are window handles (HWND).
+class TForm1 : public TForm,
+               public TForm1Published<HWND__, HWND__, HWND__, HWND__>,
+               public TControlValues,
+               public TForm1Fields {
  public:
   TForm1();
 

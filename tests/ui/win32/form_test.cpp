@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "convert/arithmetic.h"
 #include "convert/fpu/fpu.h"
 #include "ui/win32/startup.h"
@@ -61,6 +63,20 @@ class Forms : public ::testing::Test {
   TForm1* form = nullptr;
   TForm2* second = nullptr;
 };
+
+// The published members are the controls of their names: a wrong binding
+// would read or write another field than the one the command means.
+TEST_F(Forms, EachPublishedControlIsTheControlOfItsName) {
+  const std::pair<HWND, const char*> published[] = {
+      {form->Edit1, "Edit1"},   {form->Edit17, "Edit17"},           {form->Edit18, "Edit18"},
+      {form->Label1, "Label1"}, {form->Label21, "Label21"},         {form->RadioButton1, "RadioButton1"},
+      {form->Button1, "Button1"}, {form->RadioButton10, "RadioButton10"},
+  };
+  for (const auto& [handle, name] : published) EXPECT_EQ(handle, form->Control(name)) << name;
+  wchar_t text[16] = {};
+  GetWindowTextW(form->Edit17, text, 16);
+  EXPECT_STREQ(text, L"3300");
+}
 
 TEST_F(Forms, TheWindowsCarryTheIconTheFaceColourAndTheirLayout) {
   for (HWND window : {form->Handle(), second->Handle()}) {
