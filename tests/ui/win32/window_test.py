@@ -238,15 +238,38 @@ class Window:
         self.session.drive("click", self.by_name[name]["hwnd"])
 
     def press(self):
-        """Clicks Button1 and waits until the command has run: a box is up or Edit12 changed."""
+        """Clicks Button1 and waits until the command has run: a box is up or a field changed.
+
+        The click is posted, and the program answers a later WM_GETTEXT
+        before it takes a posted message, so only a change shows that the
+        command ran; a press that changes nothing costs the whole wait."""
+        before = {name: control["text"] for name, control in self.refresh().by_name.items()}
         self.click("Button1")
-        time.sleep(0.5)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            now = {name: control["text"] for name, control in self.refresh().by_name.items()}
+            if now != before or "hwnd" in self.session.drive("box", self.pid, 1, check=False):
+                return
 
     def box(self):
         return self.session.drive("box", self.pid, 30)
 
     def ok(self, box):
         self.session.drive("ok", box["hwnd"])
+
+    def settled(self, probe, expected, seconds=10):
+        """probe() once it gives expected, or its last answer after that many
+        seconds: real keys reach the program through the X server, a while
+        after xdotool has sent them."""
+        deadline = time.monotonic() + seconds
+        value = probe()
+        while value != expected and time.monotonic() < deadline:
+            time.sleep(0.1)
+            value = probe()
+        return value
+
+    def checked(self):
+        return [name for name, control in self.refresh().by_name.items() if control["checked"]]
 
     def focused(self):
         focus = self.session.drive("window", 10)["focus"]
@@ -470,47 +493,47 @@ def case_keyboard(args):
         window = Window(session, session.start())
         session.click_at(*window.screen_point("Edit1", 50, 10))  # X focus into the desktop, Edit1 keeps the focus
         walk = [window.focused()]
-        for _ in range(len(FOCUS_ORDER)):
+        for expected in FOCUS_ORDER[1:] + ["Edit1"]:
             session.keys("Tab")
-            walk.append(window.focused())
+            walk.append(window.settled(window.focused, expected))
         f.equal(walk, FOCUS_ORDER + ["Edit1"], "focus order by Tab")
         session.keys("shift+Tab")
-        f.equal(window.focused(), "Edit18", "Shift+Tab backwards")
+        f.equal(window.settled(window.focused, "Edit18"), "Edit18", "Shift+Tab backwards")
         # Enter in a field and Esc press nothing.
         session.click_at(*window.screen_point("Edit1", 50, 10))
+        window.settled(window.focused, "Edit1")
         session.keys("Return", "KP_Enter", "Escape")
+        time.sleep(0.5)
         f.equal(window.text("Edit3"), "", "Enter and Esc in a field pressed nothing")
         f.equal(window.session.drive("window", 10)["caption"], "Ведрикс  !!!!!!!!", "window still open after Esc")
         # Enter and Space on the button press it.
-        for _ in range(FOCUS_ORDER.index("Button1")):
+        for expected in FOCUS_ORDER[1:FOCUS_ORDER.index("Button1") + 1]:
             session.keys("Tab")
+            window.settled(window.focused, expected)
         f.equal(window.focused(), "Button1", "Button1 reached by Tab")
         session.keys("Return")
-        time.sleep(0.3)
-        f.equal(window.text("Edit3"), "6371", "Enter on Button1 pressed it")
+        f.equal(window.settled(lambda: window.text("Edit3"), "6371"), "6371", "Enter on Button1 pressed it")
         window.set("Edit3", "")
         session.keys("space")
-        time.sleep(0.3)
-        f.equal(window.text("Edit3"), "6371", "Space on Button1 pressed it")
+        f.equal(window.settled(lambda: window.text("Edit3"), "6371"), "6371", "Space on Button1 pressed it")
         # One group: the mouse on the Moon, which lies over the Earth's right end.
         session.click_at(*window.screen_point("RadioButton10", 20, 8))
-        checked = [name for name, control in window.refresh().by_name.items() if control["checked"]]
-        f.equal(checked, ["RadioButton10"], "checked after a click on the Moon")
+        f.equal(window.settled(window.checked, ["RadioButton10"]), ["RadioButton10"], "checked after a click on the Moon")
         session.click_at(*window.screen_point("RadioButton1", 8, 8))
-        checked = [name for name, control in window.refresh().by_name.items() if control["checked"]]
-        f.equal(checked, ["RadioButton1"], "checked after a click on the Earth")
+        f.equal(window.settled(window.checked, ["RadioButton1"]), ["RadioButton1"], "checked after a click on the Earth")
         # The arrow keys on the checked body move by the screen.
         for key, name in [("Down", "RadioButton3"), ("Up", "RadioButton1"), ("Right", "RadioButton10"),
                           ("Left", "RadioButton1"), ("Up", "RadioButton5")]:
             session.keys(key)
-            checked = [n for n, control in window.refresh().by_name.items() if control["checked"]]
-            f.equal((window.focused(), checked), (name, [name]), f"after {key}")
+            state = window.settled(lambda: (window.focused(), window.checked()), (name, [name]))
+            f.equal(state, (name, [name]), f"after {key}")
         session.click_at(*window.screen_point("RadioButton10", 20, 8))
+        window.settled(window.checked, ["RadioButton10"])
         session.click_at(*window.screen_point("Edit9", 50, 10))
-        walk = [window.focused()]
-        for _ in range(2):
+        walk = [window.settled(window.focused, "Edit9")]
+        for expected in ["RadioButton10", "Edit10"]:
             session.keys("Tab")
-            walk.append(window.focused())
+            walk.append(window.settled(window.focused, expected))
         f.equal(walk, ["Edit9", "RadioButton10", "Edit10"], "only the checked body is a tab stop")
         window.close()
     finally:
