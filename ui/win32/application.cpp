@@ -62,6 +62,9 @@ TApplication::TApplication() {
   handle_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", kApplicationStyle, x, y, 0, 0, nullptr, nullptr,
                             windowClass.hInstance, this);
   SetApplicationWindow(handle_);
+  // The icon of its taskbar button and Alt+Tab entry.
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
   // The window shows nothing of its own: the thumbnail and the live preview
   // are pictures of the main form. Without a desktop window manager (Wine)
   // these fail, and the taskbar shows what it shows of any window.

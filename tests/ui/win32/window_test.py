@@ -40,6 +40,7 @@ FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edi
                "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
 STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise boxes
 STYLE_HSCROLL, STYLE_VSCROLL = 0x00100000, 0x00200000
+STYLE_VISIBLE = 0x10000000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00000080, 0x00040000
 SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_RESTORE = 0xF020, 0xF030, 0xF060, 0xF120
 
@@ -84,9 +85,10 @@ class Session:
     server for the length of one case, with scratch home, runtime and
     temporary folders in which nothing may be left but the server's sockets."""
 
-    def __init__(self, args, name, dpi=96, size=(1600, 1200)):
+    def __init__(self, args, name, dpi=96, size=(1600, 1200), shell=False):
         self.args = args
         self.dpi = dpi
+        self.shell = shell
         self.root = os.path.join(args.work, name)
         shutil.rmtree(self.root, ignore_errors=True)
         self.prefix = os.path.join(self.root, "prefix")
@@ -149,6 +151,8 @@ class Session:
              str(self.dpi)),
             (r"HKCU\Control Panel\International", "sDecimal", "REG_SZ", "."),
         ]
+        if self.shell:  # the virtual desktop with Wine's taskbar
+            settings.append((r"HKCU\Software\Wine\Explorer\Desktops\Default", "EnableShell", "REG_DWORD", "1"))
         for key, value, kind, data in settings:
             self._wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
         subprocess.run([self.args.wineserver, "-w"], env=self.env, timeout=120)
@@ -637,6 +641,37 @@ def case_startup(args):
     return f.messages, f.checked
 
 
+def case_taskbar(args):
+    session = Session(args, "taskbar", shell=True)
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        application = application_window(window)
+
+        def buttons():
+            """The windows of the taskbar's shown buttons (each button's id
+            is its window's handle; the start button's is 0), with the place
+            of the first."""
+            tray = session.drive("tray")
+            shown = [b for b in tray["children"] if b["style"] & STYLE_VISIBLE and b["id"] != 0]
+            return [b["id"] for b in shown], (tray["rect"], shown[0]["rect"]) if shown else None
+
+        f.equal(window.settled(lambda: buttons()[0], [application]), [application], "the one taskbar button")
+        session.screenshot("manevr-taskbar")
+        # Minimised by the form's box, restored by a click on the button.
+        session.drive("syscommand", window.hwnd, SC_MINIMIZE)
+        f.equal(window.settled(lambda: application_state(window)["visible"], False), False, "minimised")
+        f.equal(buttons()[0], [application], "the button stays while minimised")
+        tray_rect, button = buttons()[1]
+        session.click_at(tray_rect[0] + button[0] + button[2] // 2, tray_rect[1] + button[1] + button[3] // 2)
+        shown = dict(iconic=False, visible=True, maximized=False, active=True, focus="Edit1")
+        f.equal(window.settled(lambda: application_state(window), shown), shown, "restored by the taskbar button")
+        window.close()
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
 def case_small_screen(args):
     """At 192 DPI the frame of 1366 by 890 pixels and more does not fit a
     screen of 1024 by 768: it opens inside the work area and scrolls."""
@@ -681,6 +716,7 @@ CASES = {
     "separator": case_separator,
     "keyboard": case_keyboard,
     "startup": case_startup,
+    "taskbar": case_taskbar,
 }
 
 
