@@ -117,6 +117,9 @@ int TApplication::Run() {
     if (main->HandleKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    // The thumbnail is kept until it is declared stale: what a key or a
+    // click changed shows in the next one.
+    if (message.message == WM_KEYUP || message.message == WM_LBUTTONUP) DwmInvalidateIconicBitmaps(handle_);
   }
   return 0;
 }
@@ -127,6 +130,7 @@ void TApplication::ConcealForms() {
     form->Conceal();
     concealed_.push_back(form.get());
   }
+  DwmInvalidateIconicBitmaps(handle_);
 }
 
 void TApplication::RevealForms() {
