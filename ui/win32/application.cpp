@@ -1,19 +1,39 @@
 #include "ui/win32/application.h"
 
 #include <commctrl.h>
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "convert/arithmetic.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
 #include "convert/win32/application_window.h"
+#include "ui/win32/window_picture.h"
 
 namespace {
 
 constexpr const wchar_t* kApplicationClass = L"TApplication";
+// A caption and a system menu with Minimise, which the taskbar's button
+// offers, on a window that has no size and so never shows them.
+constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
+// Posted: activation is passed on once the activation under way is complete.
+constexpr UINT kForwardActivation = WM_APP + 1;
 
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
+}
+
+bool Minimises(int showCommand) {
+  return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE ||
+         showCommand == SW_FORCEMINIMIZE;
+}
+
+HICON MainIcon(int metric) {
+  const int pixels = GetSystemMetrics(metric);
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED));
 }
 
 }  // namespace
@@ -32,12 +52,25 @@ TApplication::TApplication() {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+  windowClass.hIcon = MainIcon(SM_CXICON);
+  windowClass.hIconSm = MainIcon(SM_CXSMICON);
   windowClass.lpszClassName = kApplicationClass;
   RegisterClassExW(&windowClass);
-  handle_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance,
-                            nullptr);
+  // In the middle of the primary monitor, where a box it owns opens.
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  handle_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", kApplicationStyle, x, y, 0, 0, nullptr, nullptr,
+                            windowClass.hInstance, this);
   SetApplicationWindow(handle_);
+  // The icon of its taskbar button and Alt+Tab entry.
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+  // The window shows nothing of its own: the thumbnail and the live preview
+  // are pictures of the main form. Without a desktop window manager (Wine)
+  // these fail, and the taskbar shows what it shows of any window.
+  const BOOL yes = TRUE;
+  DwmSetWindowAttribute(handle_, DWMWA_FORCE_ICONIC_REPRESENTATION, &yes, sizeof yes);
+  DwmSetWindowAttribute(handle_, DWMWA_HAS_ICONIC_BITMAP, &yes, sizeof yes);
   // After the system's own start, so that nothing it loaded changes the mode:
   // a process starts with the control word its system gives (0x27F on
   // Windows, 0x37F under Wine).
@@ -47,9 +80,13 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
+  concealed_.clear();
   forms_.clear();
   SetApplicationWindow(nullptr);
-  if (handle_ != nullptr) DestroyWindow(handle_);
+  if (handle_ != nullptr) {
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
@@ -57,20 +94,127 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   forms_.push_back(std::move(form));
 }
 
+void TApplication::ShowMainForm(int showCommand) {
+  TForm* main = MainForm();
+  if (main == nullptr) return;
+  if (Minimises(showCommand)) {
+    concealed_.push_back(main);
+    ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+    return;
+  }
+  // Not ShowWindow, whose first call in a process may take the start-up
+  // show command in place of the one given.
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main->Show(showCommand);
+}
+
 int TApplication::Run() {
   TForm* main = MainForm();
   if (main == nullptr) return 0;
-  main->Show(StartupShowCommand());
+  ShowMainForm(StartupShowCommand());
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (main->HandleKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    // The thumbnail is kept until it is declared stale: what a key or a
+    // click changed shows in the next one.
+    if (message.message == WM_KEYUP || message.message == WM_LBUTTONUP) DwmInvalidateIconicBitmaps(handle_);
   }
   return 0;
 }
 
+void TApplication::ConcealForms() {
+  for (const auto& form : forms_) {
+    if (!IsWindowVisible(form->Handle())) continue;
+    form->Conceal();
+    concealed_.push_back(form.get());
+  }
+  DwmInvalidateIconicBitmaps(handle_);
+}
+
+void TApplication::RevealForms() {
+  for (TForm* form : std::exchange(concealed_, {})) form->Reveal();
+}
+
+// To the box while one is open, else to the form that was active last, the
+// main form at first.
+void TApplication::ForwardActivation() {
+  if (IsIconic(handle_) || GetActiveWindow() != handle_) return;
+  HWND target = GetLastActivePopup(handle_);
+  if (target == handle_ && MainForm() != nullptr) target = MainForm()->Handle();
+  if (target != handle_ && IsWindowVisible(target) && IsWindowEnabled(target)) SetActiveWindow(target);
+}
+
+void TApplication::SendPicture(UINT message, LPARAM lParam) {
+  TForm* main = MainForm();
+  if (main == nullptr) return;
+  HWND form = main->Handle();
+  if (message == WM_DWMSENDICONICTHUMBNAIL) {
+    // The largest size the thumbnail may take: width high, height low.
+    if (HBITMAP picture = WindowPicture(form, {HIWORD(lParam), LOWORD(lParam)})) {
+      DwmSetIconicThumbnail(handle_, picture, 0);
+      DeleteObject(picture);
+    }
+    return;
+  }
+  RECT frame{};
+  RECT host{};
+  GetWindowRect(form, &frame);
+  GetWindowRect(handle_, &host);
+  POINT offset{frame.left - host.left, frame.top - host.top};
+  if (HBITMAP picture = WindowPicture(form, {frame.right - frame.left, frame.bottom - frame.top})) {
+    DwmSetIconicLivePreviewBitmap(handle_, picture, &offset, 0);
+    DeleteObject(picture);
+  }
+}
+
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+  }
   if (message == WM_SETTINGCHANGE || message == TaskbarCreated()) ReadDecimalPointChar();
-  return DefWindowProcW(window, message, wParam, lParam);
+  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (application == nullptr || application->handle_ != window) return DefWindowProcW(window, message, wParam, lParam);
+  return application->Handle(message, wParam, lParam);
+}
+
+LRESULT TApplication::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ConcealForms();
+        ShowWindow(handle_, SW_MINIMIZE);
+        return 0;
+      }
+      break;
+    case WM_SIZE:
+      // However the window was minimised or restored (the taskbar, Alt+Tab,
+      // another program's ShowWindow).
+      if (wParam == SIZE_MINIMIZED) {
+        ConcealForms();
+      } else if (!concealed_.empty()) {
+        RevealForms();
+        PostMessageW(handle_, kForwardActivation, 0, 0);
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle_, kForwardActivation, 0, 0);
+      break;
+    case kForwardActivation:
+      ForwardActivation();
+      return 0;
+    case WM_CLOSE:
+      // Closing the taskbar's button closes the main form, which ends the program.
+      if (MainForm() != nullptr) PostMessageW(MainForm()->Handle(), WM_CLOSE, 0, 0);
+      return 0;
+    case WM_DWMSENDICONICTHUMBNAIL:
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
+      SendPicture(message, lParam);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(handle_, message, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 
 #include "convert/arithmetic.h"
 #include "convert/error_box.h"
+#include "convert/win32/application_window.h"
 #include "convert/win32/wide_text.h"
 
 namespace {
@@ -72,7 +73,7 @@ TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layo
   RegisterFormClass(className, WindowProc);
   const TStoredFrame& frame = layout_.Frame;
   window_ = CreateWindowExW(0, className, Wide(frame.Caption).c_str(), kFrameStyle, frame.Left, frame.Top, frame.Width,
-                            frame.Height, nullptr, nullptr, Instance(), this);
+                            frame.Height, ApplicationWindow(), nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(frame.Caption) + " could not be created");
   // The application's icon, which the windows show having none of their own.
   for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
@@ -123,6 +124,7 @@ void TForm::CreateControls() {
   std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
                    [this](std::size_t a, std::size_t b) { return layout_.Controls[a].TabOrder < layout_.Controls[b].TabOrder; });
   if (layout_.CheckedButton != nullptr) Check(StoredIndex(layout_, layout_.CheckedButton));
+  if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
 }
 
 void TForm::ApplyDpi(UINT dpi) {
@@ -339,10 +341,22 @@ bool TForm::HandleKey(const MSG& message) {
 }
 
 void TForm::Show(int showCommand) {
-  if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
   if (lastFocus_ != nullptr && GetActiveWindow() == window_) SetFocus(lastFocus_);
+}
+
+void TForm::Conceal() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && GetParent(focus) == window_) lastFocus_ = focus;
+  ShowWindow(window_, SW_HIDE);
+}
+
+// Not ShowWindow, whose first call in a process may take the start-up show
+// command in place of the one given; a hidden window keeps its maximised state.
+void TForm::Reveal() {
+  SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateWindow(window_);
 }
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -405,6 +419,16 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_SYSCOMMAND:
+      // A form minimised on its own would lie on the desktop as a small
+      // title bar: the application is minimised instead.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        if (HWND owner = GetWindow(window_, GW_OWNER)) {
+          SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+          return 0;
+        }
+      }
+      break;
     case WM_DESTROY:
       if (isMain_) PostQuitMessage(0);
       return 0;

@@ -1,5 +1,6 @@
 // Windows built from a stored layout (ui/layout.h) on Win32: a top-level
-// window with the default frame whose client area is the layout's, in the
+// window, owned by the application window when there is one (so that it has
+// no taskbar button of its own), with the default frame whose client area is the layout's, in the
 // system colour of button faces, and the layout's controls as EDIT, STATIC
 // and BUTTON windows at their stored places in "MS Sans Serif" of height -11.
 // Places and font are scaled by the window's DPI / 96, again whenever the
@@ -41,8 +42,13 @@ class TForm {
   const TStoredForm& Layout() const { return layout_; }
 
   // Shows the window as the show command says (SW_SHOWNORMAL,
-  // SW_SHOWMAXIMIZED, ...), with the focus on the first stop of the tab order.
+  // SW_SHOWMAXIMIZED, ...), with the focus on the first stop of the tab order
+  // or, later, on the control that had it last.
   void Show(int showCommand);
+  // Hidden while the application is minimised, and shown again as it was
+  // (normal or maximised), without taking the activation.
+  void Conceal();
+  void Reveal();
   // Whether the key message was one of the form's own keys, now handled.
   bool HandleKey(const MSG& message);
   // Closing the main form ends the message loop.

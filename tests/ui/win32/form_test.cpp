@@ -1,15 +1,19 @@
 // The Win32 forms in the test process itself: what another process cannot
 // ask of them (the arithmetic mode, class and font objects), the scroll
-// bars of a small window, and a change of the monitor's density.
+// bars of a small window, a change of the monitor's density, minimising and
+// restoring the application, and the pictures of the taskbar's thumbnail.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "convert/arithmetic.h"
 #include "convert/fpu/fpu.h"
 #include "ui/win32/startup.h"
+#include "ui/win32/window_picture.h"
 
 namespace {
 
@@ -173,6 +177,114 @@ TEST_F(Forms, FieldsHoldUtf16AndTheCoreSeesUtf8) {
   EXPECT_STREQ(text, L"Земля 1,5 \u2026");
   SetWindowTextW(form->Control("Edit1"), L"\u00A0100");
   EXPECT_EQ(form->ReadField(TField::Edit1), "\xC2\xA0" "100");
+}
+
+TEST_F(Forms, TheApplicationWindowOwnsTheFormsAndTheTaskbarButton) {
+  for (HWND window : {form->Handle(), second->Handle()}) EXPECT_EQ(GetWindow(window, GW_OWNER), application.Handle());
+  EXPECT_EQ(GetWindow(application.Handle(), GW_OWNER), nullptr);
+  EXPECT_TRUE(GetWindowLongPtrW(application.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_FALSE(GetWindowLongPtrW(application.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_NE(GetClassLongPtrW(application.Handle(), GCLP_HICON), 0);
+  application.ShowMainForm(SW_SHOWNORMAL);
+  RECT frame{};
+  GetWindowRect(application.Handle(), &frame);
+  EXPECT_TRUE(IsWindowVisible(application.Handle()));
+  EXPECT_TRUE(IsRectEmpty(&frame));
+}
+
+// The form's minimise box minimises the application; the taskbar's restore
+// brings the form back as it was, active, with the focus where it was. The
+// hidden second form stays hidden.
+TEST_F(Forms, MinimisingTheFormMinimisesTheApplicationAndRestoringBringsItBackAsItWas) {
+  for (const int show : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+    application.ShowMainForm(show);
+    Pump();
+    SetFocus(form->Control("Edit2"));
+    SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsIconic(application.Handle())) << show;
+    EXPECT_FALSE(IsWindowVisible(form->Handle())) << show;
+    EXPECT_FALSE(IsIconic(form->Handle())) << show;
+    SendMessageW(application.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(application.Handle())) << show;
+    EXPECT_TRUE(IsWindowVisible(form->Handle())) << show;
+    EXPECT_EQ(IsZoomed(form->Handle()) != 0, show == SW_SHOWMAXIMIZED) << show;
+    EXPECT_EQ(GetActiveWindow(), form->Handle()) << show;
+    EXPECT_EQ(GetFocus(), form->Control("Edit2")) << show;
+    EXPECT_FALSE(IsWindowVisible(second->Handle())) << show;
+  }
+}
+
+TEST_F(Forms, StartedMinimisedTheFormAppearsWhenTheApplicationIsRestored) {
+  application.ShowMainForm(SW_SHOWMINNOACTIVE);
+  Pump();
+  EXPECT_TRUE(IsIconic(application.Handle()));
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+  ShowWindow(application.Handle(), SW_RESTORE);  // as Alt+Tab does
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(IsZoomed(form->Handle()) || IsIconic(form->Handle()));
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(GetFocus(), form->Control("Edit1"));
+  EXPECT_FALSE(IsWindowVisible(second->Handle()));
+}
+
+TEST(WindowPicture, FitsTheLimitKeepingTheAspectRatio) {
+  struct {
+    SIZE size, limit, fitted;
+  } const cases[] = {
+      {{683, 445}, {683, 445}, {683, 445}},  // the live preview: as it is
+      {{683, 445}, {200, 120}, {184, 120}},  // a thumbnail: the height meets the limit
+      {{683, 445}, {120, 200}, {120, 78}},   // the width does
+      {{100, 50}, {300, 300}, {300, 150}},   // larger where there is room
+      {{1000, 1}, {10, 10}, {10, 1}},        // never thinner than a pixel
+      {{0, 445}, {200, 120}, {0, 0}},
+      {{683, 445}, {0, 120}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    const SIZE fitted = FittedSize(c.size, c.limit);
+    EXPECT_EQ(fitted.cx, c.fitted.cx) << c.size.cx << "x" << c.size.cy << " in " << c.limit.cx << "x" << c.limit.cy;
+    EXPECT_EQ(fitted.cy, c.fitted.cy) << c.size.cx << "x" << c.size.cy << " in " << c.limit.cx << "x" << c.limit.cy;
+  }
+}
+
+// The picture the desktop window manager asks for while the application is
+// minimised: of the hidden form, opaque, its client area in the face colour.
+TEST_F(Forms, ThePictureOfTheHiddenFormIsTheFormAtTheSizeAskedFor) {
+  application.ShowMainForm(SW_SHOWNORMAL);
+  Pump();
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  ASSERT_FALSE(IsWindowVisible(form->Handle()));
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  POINT client{0, 0};
+  ClientToScreen(form->Handle(), &client);
+  const SIZE whole{frame.right - frame.left, frame.bottom - frame.top};
+  for (const SIZE limit : {whole, SIZE{200, 120}}) {
+    HBITMAP picture = WindowPicture(form->Handle(), limit);
+    ASSERT_NE(picture, nullptr);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectW(picture, sizeof section, &section), static_cast<int>(sizeof section));
+    const SIZE fitted = FittedSize(whole, limit);
+    EXPECT_EQ(section.dsBm.bmWidth, fitted.cx);
+    EXPECT_EQ(section.dsBm.bmHeight, fitted.cy);
+    EXPECT_EQ(section.dsBm.bmBitsPixel, 32);
+    const auto* pixels = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+    const std::size_t count = static_cast<std::size_t>(fitted.cx) * static_cast<std::size_t>(fitted.cy);
+    EXPECT_EQ(std::count_if(pixels, pixels + count, [](std::uint32_t pixel) { return pixel >> 24 != 0xFF; }), 0);
+    if (limit.cx == whole.cx) {
+      const COLORREF face = GetSysColor(COLOR_BTNFACE);
+      const std::uint32_t expected = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+      const std::uint32_t pixel = pixels[(client.y - frame.top + 4) * whole.cx + (client.x - frame.left + 4)];
+      EXPECT_EQ(pixel & 0xFFFFFF, expected) << std::hex << pixel;
+    }
+    DeleteObject(picture);
+  }
+  // Answered, whether or not this system has a desktop window manager.
+  EXPECT_EQ(SendMessageW(application.Handle(), WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(120, 200)), 0);
+  EXPECT_EQ(SendMessageW(application.Handle(), WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0), 0);
 }
 
 }  // namespace

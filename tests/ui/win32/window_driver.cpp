@@ -3,7 +3,10 @@
 // texts, clicks buttons and announces setting changes, all with window
 // messages. One command a run; each prints one JSON document.
 //
-//   window_driver window                 the visible TForm1 and the process's other windows
+//   window_driver window                 TForm1, once it or its owner (the application window) is
+//                                        visible, and the process's other windows
+//   window_driver syscommand HWND CODE   WM_SYSCOMMAND (SC_MINIMIZE, SC_RESTORE, ... in decimal), posted
+//   window_driver tray                   the shell's taskbar window and its children, if there is one
 //   window_driver controls HWND          the children of a window in z-order, top first
 //   window_driver set HWND TEXT          WM_SETTEXT (TEXT in UTF-8)
 //   window_driver click HWND             BM_CLICK, posted: a box it opens does not block the driver
@@ -130,6 +133,12 @@ std::vector<HWND> TopLevelWindows(DWORD process) {
   return windows;
 }
 
+RECT RectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
 COLORREF ClientPixel(HWND window, int x, int y) {
   POINT point{x, y};
   ClientToScreen(window, &point);
@@ -142,12 +151,15 @@ COLORREF ClientPixel(HWND window, int x, int y) {
 int Window(int seconds) {
   HWND form = nullptr;
   for (int i = 0; i < seconds * 10 && form == nullptr; ++i) {
+    // Started minimised, the program shows its application window and
+    // keeps the form hidden.
     HWND found = FindWindowW(L"TForm1", nullptr);
-    if (found != nullptr && IsWindowVisible(found)) form = found;
+    HWND owner = found != nullptr ? GetWindow(found, GW_OWNER) : nullptr;
+    if (found != nullptr && (IsWindowVisible(found) || (owner != nullptr && IsWindowVisible(owner)))) form = found;
     if (form == nullptr) Sleep(100);
   }
   if (form == nullptr) {
-    std::puts("{\"error\": \"no visible TForm1 window\"}");
+    std::puts("{\"error\": \"no shown TForm1 window\"}");
     return 1;
   }
   Sleep(300);  // until the window has settled after showing
@@ -167,6 +179,7 @@ int Window(int seconds) {
   std::string out = "{\"hwnd\": " + Handle(form) + ", \"pid\": " + std::to_string(process) +
                     ", \"caption\": " + Quoted(TextOf(form)) + ", \"frame\": " + Rect(frame) +
                     ", \"client\": " + Rect(client) + ", \"work\": " + Rect(monitor.rcWork) +
+                    ", \"visible\": " + (IsWindowVisible(form) ? "true" : "false") +
                     ", \"maximized\": " + (IsZoomed(form) ? "true" : "false") +
                     ", \"minimized\": " + (IsIconic(form) ? "true" : "false") +
                     ", \"style\": " + std::to_string(style) +
@@ -179,6 +192,8 @@ int Window(int seconds) {
   for (HWND window : TopLevelWindows(process)) {
     out += std::string(first ? "" : ", ") + "{\"hwnd\": " + Handle(window) + ", \"class\": " + Quoted(ClassOf(window)) +
            ", \"text\": " + Quoted(TextOf(window)) + ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false") +
+           ", \"iconic\": " + (IsIconic(window) ? "true" : "false") + ", \"rect\": " + Rect(RectOf(window)) +
+           ", \"exstyle\": " + std::to_string(GetWindowLongPtrW(window, GWL_EXSTYLE)) +
            ", \"owner\": " + Handle(GetWindow(window, GW_OWNER)) + "}";
     first = false;
   }
@@ -382,6 +397,24 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"click" || command == L"close") {
     PostMessageW(ParseHandle(arg(2).c_str()), command == L"click" ? BM_CLICK : WM_CLOSE, 0, 0);
     std::puts("{}");
+    return 0;
+  }
+  if (command == L"syscommand") {
+    PostMessageW(ParseHandle(arg(2).c_str()), WM_SYSCOMMAND, std::strtoul(arg(3).c_str(), nullptr, 10), 0);
+    std::puts("{}");
+    return 0;
+  }
+  if (command == L"tray") {
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (tray == nullptr) {
+      std::puts("{\"error\": \"no Shell_TrayWnd\"}");
+      return 1;
+    }
+    std::printf("{\"hwnd\": %s, \"visible\": %s, \"rect\": %s, \"children\": ", Handle(tray).c_str(),
+                IsWindowVisible(tray) ? "true" : "false", Rect(RectOf(tray)).c_str());
+    std::fflush(stdout);
+    Controls(tray);
+    std::puts("}");
     return 0;
   }
   if (command == L"box") return Box(static_cast<DWORD>(std::atoi(arg(2).c_str())), argc > 3 ? std::atoi(arg(3).c_str()) : 30);

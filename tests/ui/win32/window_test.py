@@ -40,6 +40,9 @@ FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edi
                "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
 STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise boxes
 STYLE_HSCROLL, STYLE_VSCROLL = 0x00100000, 0x00200000
+STYLE_VISIBLE = 0x10000000
+WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00000080, 0x00040000
+SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_RESTORE = 0xF020, 0xF030, 0xF060, 0xF120
 
 
 def scaled(value, dpi):
@@ -82,9 +85,10 @@ class Session:
     server for the length of one case, with scratch home, runtime and
     temporary folders in which nothing may be left but the server's sockets."""
 
-    def __init__(self, args, name, dpi=96, size=(1600, 1200)):
+    def __init__(self, args, name, dpi=96, size=(1600, 1200), shell=False):
         self.args = args
         self.dpi = dpi
+        self.shell = shell
         self.root = os.path.join(args.work, name)
         shutil.rmtree(self.root, ignore_errors=True)
         self.prefix = os.path.join(self.root, "prefix")
@@ -147,6 +151,8 @@ class Session:
              str(self.dpi)),
             (r"HKCU\Control Panel\International", "sDecimal", "REG_SZ", "."),
         ]
+        if self.shell:  # the virtual desktop with Wine's taskbar
+            settings.append((r"HKCU\Software\Wine\Explorer\Desktops\Default", "EnableShell", "REG_DWORD", "1"))
         for key, value, kind, data in settings:
             self._wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
         subprocess.run([self.args.wineserver, "-w"], env=self.env, timeout=120)
@@ -347,9 +353,25 @@ def check_layout(session, window):
     windows = {w["class"]: w for w in info["windows"]}
     f.check("TForm2" in windows and not windows["TForm2"]["visible"], f"Form2 hidden: {windows.get('TForm2')}")
     f.equal(windows.get("TForm2", {}).get("text"), "Form2", "Form2 caption")
-    f.check("TApplication" in windows and not windows["TApplication"]["visible"], "hidden application window")
-    f.equal(windows.get("TApplication", {}).get("text"), "manevr", "application title")
-    f.equal(sorted(w["class"] for w in info["windows"] if w["visible"]), ["TForm1"], "visible windows")
+    check_application_window(f, info)
+    f.equal(sorted(w["class"] for w in info["windows"] if w["visible"]), ["TApplication", "TForm1"], "visible windows")
+
+
+def check_application_window(f, info):
+    """The application window carries the title and the one taskbar button
+    of the process; the forms are owned by it and have none."""
+    windows = {w["class"]: w for w in info["windows"]}
+    application = windows.get("TApplication", {})
+    f.equal(application.get("text"), "manevr", "application title")
+    f.check(application.get("visible") and application.get("rect", [0, 0, 1, 1])[2:] == [0, 0],
+            f"application window shown, of no size: {application}")
+    f.check(application.get("exstyle", 0) & WS_EX_APPWINDOW, "the application window is an application's window")
+    for form in ("TForm1", "TForm2"):
+        f.equal(windows.get(form, {}).get("owner"), application.get("hwnd"), f"{form} owned by the application window")
+    # The rule by which the taskbar and Alt+Tab list a window.
+    listed = [w["class"] for w in info["windows"] if w["visible"] and not w["exstyle"] & WS_EX_TOOLWINDOW and
+              (w["owner"] == 0 or w["exstyle"] & WS_EX_APPWINDOW)]
+    f.equal(listed, ["TApplication"], "windows with a taskbar button")
 
 
 def case_layout(args, dpi):
@@ -541,6 +563,35 @@ def case_keyboard(args):
     return f.messages, f.checked
 
 
+def application_state(window):
+    """What minimising and restoring change: the application window's state,
+    the form's, the active window and the focused control."""
+    info = window.session.drive("window", 10)
+    application = next(w for w in info["windows"] if w["class"] == "TApplication")
+    return dict(iconic=application["iconic"], visible=info["visible"], maximized=info["maximized"],
+                active=info["active"] == window.hwnd, focus=window.name_of(info["focus"]))
+
+
+def application_window(window):
+    return next(w["hwnd"] for w in window.info["windows"] if w["class"] == "TApplication")
+
+
+def check_minimise_and_restore(session, window, maximized, focus):
+    """The form's minimise box minimises the application, and the taskbar's
+    restore brings the form back as it was, active, its focus where it was."""
+    f = session.failures
+    hidden = dict(iconic=True, visible=False, maximized=maximized, active=False, focus=focus)
+    hidden_keys = ("iconic", "visible")
+    session.drive("syscommand", window.hwnd, SC_MINIMIZE)
+    state = window.settled(lambda: {k: application_state(window)[k] for k in hidden_keys},
+                           {k: hidden[k] for k in hidden_keys})
+    f.equal(state, {k: hidden[k] for k in hidden_keys}, f"minimised from {'maximised' if maximized else 'normal'}")
+    session.drive("syscommand", application_window(window), SC_RESTORE)
+    shown = dict(iconic=False, visible=True, maximized=maximized, active=True, focus=focus)
+    f.equal(window.settled(lambda: application_state(window), shown), shown,
+            f"restored to {'maximised' if maximized else 'normal'}")
+
+
 def case_startup(args):
     session = Session(args, "startup")
     f = session.failures
@@ -548,9 +599,28 @@ def case_startup(args):
         window = Window(session, session.start("/max"))
         f.check(window.info["maximized"], "start /max opens maximised")
         f.equal(window.by_name["Edit18"]["rect"], [208, 384, 105, 21], "controls keep their places when maximised")
+        check_application_window(f, window.info)
         window.close()
-        window = Window(session, session.start("/min"))
-        f.check(window.info["minimized"], "start /min opens minimised")
+        # Started minimised, the application is: its window iconic, the form
+        # hidden until the application is restored.
+        process = session.start("/min")
+        window = Window(session, process)
+        f.equal({k: application_state(window)[k] for k in ("iconic", "visible")}, dict(iconic=True, visible=False),
+                "start /min minimises the application")
+        session.drive("syscommand", application_window(window), SC_RESTORE)
+        shown = dict(iconic=False, visible=True, maximized=False, active=True, focus="Edit1")
+        f.equal(window.settled(lambda: application_state(window), shown), shown, "restored after start /min")
+        # The taskbar button's Close closes the form and ends the program.
+        session.drive("syscommand", application_window(window), SC_CLOSE)
+        f.equal(process.wait(timeout=60), 0, "exit code after Close on the application window")
+        # Minimised and restored, normal and maximised, the focus kept.
+        window = Window(session, session.start())
+        session.click_at(*window.screen_point("Edit2", 50, 10))
+        f.equal(window.settled(window.focused, "Edit2"), "Edit2", "focus on Edit2 by a click")
+        check_minimise_and_restore(session, window, False, "Edit2")
+        session.drive("syscommand", window.hwnd, SC_MAXIMIZE)
+        f.check(window.settled(lambda: application_state(window)["maximized"], True), "maximised")
+        check_minimise_and_restore(session, window, True, "Edit2")
         window.close()
         # The last-resort box, after an ordinary one, ends the process with 1.
         probe = session.start(program=args.fatal_probe)
@@ -566,6 +636,37 @@ def case_startup(args):
         f.equal(last.get("owner"), 0, "the last-resort box has no owner")
         session.drive("ok", last["hwnd"])
         f.equal(probe.wait(timeout=60), 1, "exit code after the last-resort box")
+    finally:
+        session.close()
+    return f.messages, f.checked
+
+
+def case_taskbar(args):
+    session = Session(args, "taskbar", shell=True)
+    f = session.failures
+    try:
+        window = Window(session, session.start())
+        application = application_window(window)
+
+        def buttons():
+            """The windows of the taskbar's shown buttons (each button's id
+            is its window's handle; the start button's is 0), with the place
+            of the first."""
+            tray = session.drive("tray")
+            shown = [b for b in tray["children"] if b["style"] & STYLE_VISIBLE and b["id"] != 0]
+            return [b["id"] for b in shown], (tray["rect"], shown[0]["rect"]) if shown else None
+
+        f.equal(window.settled(lambda: buttons()[0], [application]), [application], "the one taskbar button")
+        session.screenshot("manevr-taskbar")
+        # Minimised by the form's box, restored by a click on the button.
+        session.drive("syscommand", window.hwnd, SC_MINIMIZE)
+        f.equal(window.settled(lambda: application_state(window)["visible"], False), False, "minimised")
+        f.equal(buttons()[0], [application], "the button stays while minimised")
+        tray_rect, button = buttons()[1]
+        session.click_at(tray_rect[0] + button[0] + button[2] // 2, tray_rect[1] + button[1] + button[3] // 2)
+        shown = dict(iconic=False, visible=True, maximized=False, active=True, focus="Edit1")
+        f.equal(window.settled(lambda: application_state(window), shown), shown, "restored by the taskbar button")
+        window.close()
     finally:
         session.close()
     return f.messages, f.checked
@@ -615,6 +716,7 @@ CASES = {
     "separator": case_separator,
     "keyboard": case_keyboard,
     "startup": case_startup,
+    "taskbar": case_taskbar,
 }
 
 
