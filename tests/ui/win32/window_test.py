@@ -36,6 +36,8 @@ INITIAL_EARTH = [  # the press with the initial texts on Earth, in the order of 
     ("Edit7", "7848.039"), ("Edit8", "7788.0929"), ("Edit9", "59.9453"), ("Edit5", "30.0301"),
     ("Edit6", "29.9152"), ("Edit10", "2620.4405"), ("Edit11", "0.7279"), ("Edit12", "0.0303"),
 ]
+# The files of a Wine prefix that are Windows modules: loaded, never written.
+PREFIX_MODULES = (".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".ds", ".msstyles")
 FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button1",
                "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
 STYLE_FRAME = 0x00CF0000  # WS_OVERLAPPEDWINDOW: caption, system menu, sizing frame, minimise and maximise boxes
@@ -141,7 +143,16 @@ class Session:
 
     def _make_prefix(self, size):
         # A copy of the build's prefix, which Wine made once at build time.
-        shutil.copytree(self.args.template, self.prefix, symlinks=True, ignore=shutil.ignore_patterns("wineserver"))
+        # Its modules, most of its 700 MB, are linked rather than copied:
+        # Wine loads them and never writes them, while everything it does
+        # write (the registry, ini files) is a copy of the case's own.
+        def link_modules(source, target):
+            if source.lower().endswith(PREFIX_MODULES):
+                os.link(source, target)
+            else:
+                shutil.copy2(source, target)
+        shutil.copytree(self.args.template, self.prefix, symlinks=True, ignore=shutil.ignore_patterns("wineserver"),
+                        copy_function=link_modules)
         width, height = size
         settings = [
             (r"HKCU\Software\Wine\Explorer", "Desktop", "REG_SZ", "Default"),
