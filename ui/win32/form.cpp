@@ -29,7 +29,7 @@ void RegisterFormClass(const wchar_t* className, WNDPROC procedure) {
   windowClass.hInstance = Instance();
   windowClass.hIcon = LoadIconW(Instance(), L"MAINICON");
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = className;
@@ -71,10 +71,16 @@ RECT FrameOnMonitor(RECT frame) {
 
 TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layout) {
   RegisterFormClass(className, WindowProc);
-  const TStoredFrame& frame = layout_.Frame;
-  window_ = CreateWindowExW(0, className, Wide(frame.Caption).c_str(), kFrameStyle, frame.Left, frame.Top, frame.Width,
-                            frame.Height, ApplicationWindow(), nullptr, Instance(), this);
-  if (window_ == nullptr) throw Exception("The window " + std::string(frame.Caption) + " could not be created");
+  // Laid out beforehand for the density the window is expected to get, so
+  // that the frame and every control are made at their final places and
+  // sizes; should the window get another density (that of another monitor),
+  // it is laid out again for that one.
+  Measure(GetDpiForSystem());
+  const RECT expected = FrameAtDpi();
+  window_ = CreateWindowExW(0, className, Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left, expected.top,
+                            expected.right - expected.left, expected.bottom - expected.top, ApplicationWindow(), nullptr,
+                            Instance(), this);
+  if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
   // The application's icon, which the windows show having none of their own.
   for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
     const int pixels = GetSystemMetricsForDpi(size, GetDpiForWindow(window_));
@@ -82,14 +88,24 @@ TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layo
                  reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
   }
   CreateControls();
-  ApplyDpi(GetDpiForWindow(window_));
+  const UINT dpi = GetDpiForWindow(window_);
+  if ((dpi == 0 ? 96 : dpi) == dpi_) {
+    UpdateScrollBars();
+    return;
+  }
+  ApplyDpi(dpi);
+  const RECT placed = FrameAtDpi();
+  SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TForm::FrameAtDpi() const {
   // The client area of the layout at this density, in this system's frame.
+  const TStoredFrame& frame = layout_.Frame;
   RECT outer{0, 0, Scaled(frame.ClientWidth()), Scaled(frame.ClientHeight())};
   AdjustWindowRectExForDpi(&outer, kFrameStyle, FALSE, 0, dpi_);
   OffsetRect(&outer, Scaled(frame.Left) - outer.left, Scaled(frame.Top) - outer.top);
-  const RECT placed = FrameOnMonitor(outer);
-  SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  return FrameOnMonitor(outer);
 }
 
 TForm::~TForm() {
@@ -101,23 +117,16 @@ void TForm::CreateControls() {
   for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
     const TLaidOutControl& control = layout_.Controls[i];
     const TControlClass kind = ClassOf(control.Kind);
-    HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style, 0, 0, 0, 0,
-                                  window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+    HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style,
+                                  Scaled(control.Left) - scroll_.x, Scaled(control.Top) - scroll_.y, sizes_[i].cx,
+                                  sizes_[i].cy, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                   Instance(), nullptr);
     if (handle == nullptr) throw Exception(std::string("The control ") + control.Name + " could not be created");
-    // Later controls on top.
-    SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control.Kind == ckEdit) SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
     controls_.push_back(handle);
   }
-  // A screen reader names an edit by the label just above it in z-order; the
-  // labels overlap nothing, so moving them there changes no pixel.
-  for (const TFieldCaption& caption : layout_.Captions) {
-    HWND label = Control(caption.Label);
-    HWND field = Control(caption.Field);
-    HWND above = GetWindow(field, GW_HWNDPREV);
-    if (above != label) SetWindowPos(label, above == nullptr ? HWND_TOP : above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  StackControls();
   for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
     if (layout_.Controls[i].TabOrder >= 0) tabOrder_.push_back(i);
   }
@@ -127,13 +136,46 @@ void TForm::CreateControls() {
   if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
 }
 
+void TForm::StackControls() {
+  // Later controls on top.
+  std::vector<std::size_t> topDown(controls_.size());
+  for (std::size_t i = 0; i < topDown.size(); ++i) topDown[i] = topDown.size() - 1 - i;
+  // A screen reader names an edit by the label just above it in z-order; the
+  // labels overlap nothing, so moving them there changes no pixel.
+  for (const TFieldCaption& caption : layout_.Captions) {
+    const std::size_t label = StoredIndex(layout_, caption.Label);
+    const std::size_t field = StoredIndex(layout_, caption.Field);
+    topDown.erase(std::find(topDown.begin(), topDown.end(), label));
+    topDown.insert(std::find(topDown.begin(), topDown.end(), field), label);
+  }
+  // One pass, each control right below the one before it.
+  HDWP positions = BeginDeferWindowPos(static_cast<int>(topDown.size()));
+  HWND above = HWND_TOP;
+  for (std::size_t index : topDown) {
+    if (positions == nullptr) break;
+    positions = DeferWindowPos(positions, controls_[index], above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = controls_[index];
+  }
+  if (positions != nullptr) EndDeferWindowPos(positions);
+}
+
 void TForm::ApplyDpi(UINT dpi) {
-  dpi_ = dpi == 0 ? 96 : dpi;
   HFONT previous = font_;
+  Measure(dpi);
+  for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (previous != nullptr) DeleteObject(previous);
+  PlaceControls();
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm::Measure(UINT dpi) {
+  dpi_ = dpi == 0 ? 96 : dpi;
   font_ = CreateFontW(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
-  // Labels take the size of their caption in this font.
-  HDC dc = GetDC(window_);
+  // Labels take the size of their caption in this font (measured on the
+  // screen, as the window may not exist yet).
+  HDC dc = GetDC(nullptr);
   HGDIOBJ before = SelectObject(dc, font_);
   sizes_.clear();
   extent_ = {};
@@ -158,12 +200,7 @@ void TForm::ApplyDpi(UINT dpi) {
     extent_.cy = std::max<LONG>(extent_.cy, Scaled(control.Top) + size.cy);
   }
   SelectObject(dc, before);
-  ReleaseDC(window_, dc);
-  for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  if (previous != nullptr) DeleteObject(previous);
-  PlaceControls();
-  UpdateScrollBars();
-  InvalidateRect(window_, nullptr, TRUE);
+  ReleaseDC(nullptr, dc);
 }
 
 LONG TForm::RoomToTheRight(std::size_t index) const {

@@ -63,7 +63,12 @@ class TForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  void StackControls();
+  // The font and the controls' sizes for this density (font_ is replaced,
+  // not deleted).
+  void Measure(UINT dpi);
   void ApplyDpi(UINT dpi);
+  RECT FrameAtDpi() const;
   void PlaceControls();
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
