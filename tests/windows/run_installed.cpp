@@ -96,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
   GetWindowTextW(window, caption, 256);
   PrintLine("window", caption);
 
-  ChildSearch search{argv[2]};
+  ChildSearch search{argv[2], nullptr, {}};
   EnumChildWindows(window, LookAtChild, reinterpret_cast<LPARAM>(&search));
   if (search.button == nullptr) {
     std::fprintf(stderr, "run_installed: the window has no such button\n");
