@@ -84,8 +84,8 @@ class Failures:
 
 class Session:
     """A Wine prefix, an Xvfb with Wine's virtual desktop on it and a Wine
-    server for the length of one case, with scratch home, runtime and
-    temporary folders in which nothing may be left but the server's sockets."""
+    server for the length of one case, with scratch home and runtime folders
+    in which nothing may be left."""
 
     def __init__(self, args, name, dpi=96, size=(1600, 1200), shell=False):
         self.args = args
@@ -103,11 +103,12 @@ class Session:
             "LANG": "C.UTF-8", "DISPLAY": self.display.name, "WINEPREFIX": self.prefix, "WINEDEBUG": "-all",
             "WINEARCH": "win64", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "XDG_CACHE_HOME": os.path.join(self.prefix, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.prefix, "config"), "XDG_DATA_HOME": os.path.join(self.prefix, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"), "TMPDIR": os.path.join(self.root, "tmp"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            # No TMPDIR: Debian 13's Wine 10 aborts at start-up ("free():
+            # invalid pointer") whenever it is set, whatever its value.
             "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d",
         }
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        os.makedirs(self.env["TMPDIR"])
         self.failures = Failures()
         try:
             self._make_prefix(size)
@@ -211,13 +212,9 @@ class Session:
             self.display.close()
         except Exception:
             pass  # its server is gone already
-        # Outside the prefix only the Wine server's folder of sockets, in
-        # the temporary folder.
+        # Outside the prefix nothing.
         self.failures.equal(sorted(os.listdir(self.home)), [], "written into the home folder")
         self.failures.equal(sorted(os.listdir(self.env["XDG_RUNTIME_DIR"])), [], "written into the runtime folder")
-        temporary = sorted(os.listdir(self.env["TMPDIR"]))
-        self.failures.check(all(re.fullmatch(r"wine-\w+", name) for name in temporary),
-                            f"written into the temporary folder: {temporary}")
 
 
 class Window:
