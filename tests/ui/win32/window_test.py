@@ -14,6 +14,7 @@ The expectations of the layout are those of the shared layout's own test
 """
 
 import argparse
+import glob
 import json
 import os
 import re
@@ -212,9 +213,23 @@ class Session:
             self.display.close()
         except Exception:
             pass  # its server is gone already
+        self._remove_server_folder()
         # Outside the prefix nothing.
         self.failures.equal(sorted(os.listdir(self.home)), [], "written into the home folder")
         self.failures.equal(sorted(os.listdir(self.env["XDG_RUNTIME_DIR"])), [], "written into the runtime folder")
+
+    def _remove_server_folder(self):
+        """Debian's Wine keeps a server's sockets in the system's temporary
+        folder, in wine-XXXXXX/server-DEV-INODE after the prefix's device and
+        inode, and leaves them there when the server ends."""
+        prefix = os.stat(self.prefix)
+        pattern = os.path.join(tempfile.gettempdir(), "wine-*", f"server-{prefix.st_dev:x}-{prefix.st_ino:x}")
+        for folder in glob.glob(pattern):
+            shutil.rmtree(folder, ignore_errors=True)
+            try:
+                os.rmdir(os.path.dirname(folder))
+            except OSError:
+                pass  # other servers' sockets are in it too
 
 
 class Window:
