@@ -14,6 +14,7 @@ The expectations of the layout are those of the shared layout's own test
 """
 
 import argparse
+import glob
 import json
 import os
 import re
@@ -84,8 +85,8 @@ class Failures:
 
 class Session:
     """A Wine prefix, an Xvfb with Wine's virtual desktop on it and a Wine
-    server for the length of one case, with scratch home, runtime and
-    temporary folders in which nothing may be left but the server's sockets."""
+    server for the length of one case, with scratch home and runtime folders
+    in which nothing may be left."""
 
     def __init__(self, args, name, dpi=96, size=(1600, 1200), shell=False):
         self.args = args
@@ -103,11 +104,12 @@ class Session:
             "LANG": "C.UTF-8", "DISPLAY": self.display.name, "WINEPREFIX": self.prefix, "WINEDEBUG": "-all",
             "WINEARCH": "win64", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "XDG_CACHE_HOME": os.path.join(self.prefix, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.prefix, "config"), "XDG_DATA_HOME": os.path.join(self.prefix, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"), "TMPDIR": os.path.join(self.root, "tmp"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            # No TMPDIR: Debian 13's Wine 10 aborts at start-up ("free():
+            # invalid pointer") whenever it is set, whatever its value.
             "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d",
         }
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        os.makedirs(self.env["TMPDIR"])
         self.failures = Failures()
         try:
             self._make_prefix(size)
@@ -211,13 +213,23 @@ class Session:
             self.display.close()
         except Exception:
             pass  # its server is gone already
-        # Outside the prefix only the Wine server's folder of sockets, in
-        # the temporary folder.
+        self._remove_server_folder()
+        # Outside the prefix nothing.
         self.failures.equal(sorted(os.listdir(self.home)), [], "written into the home folder")
         self.failures.equal(sorted(os.listdir(self.env["XDG_RUNTIME_DIR"])), [], "written into the runtime folder")
-        temporary = sorted(os.listdir(self.env["TMPDIR"]))
-        self.failures.check(all(re.fullmatch(r"wine-\w+", name) for name in temporary),
-                            f"written into the temporary folder: {temporary}")
+
+    def _remove_server_folder(self):
+        """Debian's Wine keeps a server's sockets in the system's temporary
+        folder, in wine-XXXXXX/server-DEV-INODE after the prefix's device and
+        inode, and leaves them there when the server ends."""
+        prefix = os.stat(self.prefix)
+        pattern = os.path.join(tempfile.gettempdir(), "wine-*", f"server-{prefix.st_dev:x}-{prefix.st_ino:x}")
+        for folder in glob.glob(pattern):
+            shutil.rmtree(folder, ignore_errors=True)
+            try:
+                os.rmdir(os.path.dirname(folder))
+            except OSError:
+                pass  # other servers' sockets are in it too
 
 
 class Window:
