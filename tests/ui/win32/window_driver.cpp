@@ -307,6 +307,7 @@ int Decimal(const std::string& value) {
   HKEY international = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                       &international, nullptr) != ERROR_SUCCESS) {
+    std::puts("{\"error\": \"cannot open the user's regional settings\"}");
     return 1;
   }
   if (value == "-") {

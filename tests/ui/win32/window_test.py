@@ -134,14 +134,21 @@ class Session:
         """Runs a Wine program to its end. Its output goes through a file, not
         a pipe: a Wine process that it starts (the desktop's explorer) keeps
         the streams it inherited open for as long as it runs."""
-        with tempfile.TemporaryFile() as output:
+        with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
             result = subprocess.run([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=output, stderr=subprocess.DEVNULL, timeout=timeout)
+                                    stdout=output, stderr=errors, timeout=timeout)
             output.seek(0)
             result.stdout = output.read()
+            errors.seek(0)
+            result.stderr = errors.read()
         if check and result.returncode != 0:
-            raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r}")
+            self._wine_failed(command, result)
         return result
+
+    @staticmethod
+    def _wine_failed(command, result):
+        raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r},"
+                             f" its errors {result.stderr[-1000:]!r}")
 
     def _make_prefix(self, size):
         # A copy of the build's prefix, which Wine made once at build time.
@@ -178,7 +185,18 @@ class Session:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def drive(self, *command, check=True):
-        result = self._wine(self.args.driver, *[str(part) for part in command], check=check)
+        arguments = [self.args.driver, *[str(part) for part in command]]
+        result = self._wine(*arguments, check=False)
+        if result.returncode != 0 and not result.stdout:
+            # The driver answers every command before it ends; ending with
+            # nothing said, it never ran: Wine could not start it (seen once,
+            # on a busy machine). Once more, after saying what Wine said.
+            print(f"wine {' '.join(arguments)} ended with {result.returncode} before the driver spoke;"
+                  f" again. Its errors: {result.stderr[-1000:]!r}", flush=True)
+            time.sleep(1)
+            result = self._wine(*arguments, check=check)
+        elif check and result.returncode != 0:
+            self._wine_failed(arguments, result)
         output = result.stdout.decode("utf-8")
         if check:
             return json.loads(output)
@@ -520,7 +538,8 @@ def case_separator(args):
         window.ok(box)
         window.set("Edit1", "100,5")
         window.press()
-        f.equal(window.text("Edit3"), "6371", "a comma input accepted")
+        # sqrt(398560e9 / 6471500) = 7847.73586..., the first orbit's speed at 100.5 km.
+        f.equal(window.text("Edit7"), "7847,7359", "a comma input accepted")
         session.drive("decimal", ".")
         window.set("Edit1", "100")
         window.press()
