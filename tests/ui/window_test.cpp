@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "box_watcher.h"
+#include "support/expected_form1.h"
 #include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
@@ -46,81 +47,26 @@ class MainWindow : public ::testing::Test {
   TForm1 form;
 };
 
-struct TLaidOutControl {
-  const char* name;
-  const char* kind;
-  int left;
-  int top;
-  int width;   // 0: sized to its caption
-  int height;  // 0: sized to its caption
-  const char* text;  // nullptr: free
-  const char* spoken;  // the name a screen reader gives it; nullptr: its own text
-};
+using expected_form1::TExpectedControl;
 
-constexpr TLaidOutControl kLayout[] = {
-    {"Label1", "TLabel", 128, 24, 0, 0, "h1 (км)", nullptr},
-    {"Label2", "TLabel", 128, 48, 0, 0, "h2 (км)", nullptr},
-    {"Label3", "TLabel", 128, 72, 0, 0, "R планеты (км)", nullptr},
-    {"Label4", "TLabel", 128, 96, 0, 0, "mu планеты (км3/с2)", nullptr},
-    {"Label5", "TLabel", 128, 184, 0, 0, "dV1  (м/c)", nullptr},
-    {"Label6", "TLabel", 128, 208, 0, 0, "dV2  (м/c)", nullptr},
-    {"Label7", "TLabel", 128, 120, 0, 0, "Круговая скорость для h1+R планеты (м/c)", nullptr},
-    {"Label8", "TLabel", 128, 144, 0, 0, "Круговая скорость для h2+R планеты (м/c)", nullptr},
-    {"Label9", "TLabel", 128, 232, 0, 0, "dVsum  (м/с)", nullptr},
-    {"Label10", "TLabel", 312, 184, 0, 0, "Время перелета (с)", nullptr},
-    {"Label11", "TLabel", 312, 208, 0, 0, "Время перелета (ч)", nullptr},
-    {"Label12", "TLabel", 312, 232, 0, 0, "Время перелета (суток)", nullptr},
-    {"Label13", "TLabel", 480, 272, 0, 0, nullptr, nullptr},
-    {"Label14", "TLabel", 312, 24, 0, 0, "i1 (угол наклона,град)", nullptr},
-    {"Label16", "TLabel", 312, 48, 0, 0, "i2 (угол наклона, град)", nullptr},
-    {"Label15", "TLabel", 128, 280, 0, 0, "dVп  (м/с) - Скорость для поворота плоскости орбиты.", nullptr},
-    {"Label17", "TLabel", 128, 304, 0, 0, "dVsum`  (м/с)", nullptr},
-    {"Label18", "TLabel", 200, 336, 0, 0, "Массовый анализ (задайте скорость истечения) ", nullptr},
-    {"Label19", "TLabel", 320, 360, 0, 0, "Cкорость истечения  (м/с)", nullptr},
-    {"Label20", "TLabel", 320, 384, 0, 0, "Количество топлива (% от общей массы)", nullptr},
-    {"Label21", "TLabel", 544, 336, 0, 0, "Версия 1.2 b", nullptr},
-    {"Edit1", "TEdit", 16, 24, 105, 21, "100", "h1 (км)"},
-    {"Edit2", "TEdit", 16, 48, 105, 21, "200", "h2 (км)"},
-    {"RadioButton1", "TRadioButton", 496, 64, 113, 17, "Земля", nullptr},
-    {"RadioButton2", "TRadioButton", 496, 96, 113, 17, "Юпитер", nullptr},
-    {"RadioButton3", "TRadioButton", 496, 80, 113, 17, "Марс", nullptr},
-    {"RadioButton4", "TRadioButton", 496, 112, 113, 17, "Сатурн", nullptr},
-    {"Edit3", "TEdit", 16, 72, 105, 21, "", "R планеты (км)"},
-    {"Edit4", "TEdit", 16, 96, 105, 21, "", "mu планеты (км3/с2)"},
-    {"Edit5", "TEdit", 16, 184, 105, 21, "", "dV1  (м/c)"},
-    {"Edit6", "TEdit", 16, 208, 105, 21, "", "dV2  (м/c)"},
-    {"Edit7", "TEdit", 16, 120, 105, 21, "", "Круговая скорость для h1+R планеты (м/c)"},
-    {"Edit8", "TEdit", 16, 144, 105, 21, "", "Круговая скорость для h2+R планеты (м/c)"},
-    {"Button1", "TButton", 536, 296, 81, 25, "Считать", nullptr},
-    {"Edit9", "TEdit", 16, 232, 105, 21, "", "dVsum  (м/с)"},
-    {"RadioButton5", "TRadioButton", 495, 48, 113, 17, "Венера", nullptr},
-    {"RadioButton6", "TRadioButton", 495, 32, 113, 17, "Меркурий", nullptr},
-    {"RadioButton7", "TRadioButton", 496, 128, 113, 17, "Уран", nullptr},
-    {"RadioButton8", "TRadioButton", 496, 144, 113, 17, "Нептун", nullptr},
-    {"RadioButton9", "TRadioButton", 496, 160, 113, 17, "Плутон", nullptr},
-    {"RadioButton10", "TRadioButton", 560, 64, 56, 17, "Луна", nullptr},
-    {"Edit10", "TEdit", 200, 184, 105, 21, "", "Время перелета (с)"},
-    {"Edit11", "TEdit", 200, 208, 105, 21, "", "Время перелета (ч)"},
-    {"Edit12", "TEdit", 200, 232, 105, 21, "", "Время перелета (суток)"},
-    {"Edit13", "TEdit", 200, 24, 105, 21, "52", "i1 (угол наклона,град)"},
-    {"Edit14", "TEdit", 200, 48, 105, 21, "52", "i2 (угол наклона, град)"},
-    {"Edit15", "TEdit", 16, 280, 105, 21, "", "dVп  (м/с) - Скорость для поворота плоскости орбиты."},
-    {"Edit16", "TEdit", 16, 304, 105, 21, "", "dVsum`  (м/с)"},
-    {"Edit17", "TEdit", 208, 360, 105, 21, "3300", "Cкорость истечения  (м/с)"},
-    {"Edit18", "TEdit", 208, 384, 105, 21, "", "Количество топлива (% от общей массы)"},
-};
-
-const char* QtClassOf(const char* kind) {
-  const std::string k = kind;
-  return k == "TLabel" ? "QLabel" : k == "TEdit" ? "QLineEdit" : k == "TRadioButton" ? "QRadioButton" : "QPushButton";
+const char* QtClassOf(TControlKind kind) {
+  switch (kind) {
+    case ckLabel: return "QLabel";
+    case ckEdit: return "QLineEdit";
+    case ckRadioButton: return "QRadioButton";
+    case ckButton: return "QPushButton";
+  }
+  return "";
 }
 
-QAccessible::Role RoleOf(const char* kind) {
-  const std::string k = kind;
-  return k == "TLabel"         ? QAccessible::StaticText
-         : k == "TEdit"        ? QAccessible::EditableText
-         : k == "TRadioButton" ? QAccessible::RadioButton
-                               : QAccessible::Button;
+QAccessible::Role RoleOf(TControlKind kind) {
+  switch (kind) {
+    case ckLabel: return QAccessible::StaticText;
+    case ckEdit: return QAccessible::EditableText;
+    case ckRadioButton: return QAccessible::RadioButton;
+    case ckButton: return QAccessible::Button;
+  }
+  return QAccessible::NoRole;
 }
 
 QString TextOf(QWidget* control) {
@@ -130,7 +76,7 @@ QString TextOf(QWidget* control) {
 }
 
 TEST_F(MainWindow, EveryControlStandsAtItsPlaceWithItsTextAndSpokenName) {
-  for (const TLaidOutControl& expected : kLayout) {
+  for (const TExpectedControl& expected : expected_form1::kControls) {
     SCOPED_TRACE(expected.name);
     QWidget* control = Control(expected.name);
     ASSERT_NE(control, nullptr);

@@ -9,8 +9,8 @@ its exit code.
                    --driver window_driver.exe --fatal-probe ORBIT.CALC.exe
                    --form-tests win32_form_tests.exe --work DIR CASE
 
-The expectations of the layout are those of the shared layout's own test
-(tests/ui/layout_test.cpp, kExpected), read from there, scaled by DPI/96.
+The expectations of the layout are the window's written-down controls
+(tests/support/expected_form1.h, kControls), read from there, scaled by DPI/96.
 """
 
 import argparse
@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from real_display import XDisplay  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAYOUT_TEST = os.path.join(HERE, "..", "layout_test.cpp")
+EXPECTED_FORM1 = os.path.join(HERE, "..", "..", "support", "expected_form1.h")
 CLASSES = {"ckLabel": "Static", "ckEdit": "Edit", "ckRadioButton": "Button", "ckButton": "Button"}
 
 INITIAL_EARTH = [  # the press with the initial texts on Earth, in the order of the command
@@ -54,9 +54,9 @@ def scaled(value, dpi):
 
 
 def expected_layout():
-    """The rows of kExpected: name, kind, left, top, width, height, text, spoken name."""
-    source = open(LAYOUT_TEST, encoding="utf-8").read()
-    table = re.search(r"kExpected\[\] = \{\n(.*?)\n\};", source, re.S).group(1)
+    """The rows of kControls: name, kind, left, top, width, height, text, spoken name."""
+    source = open(EXPECTED_FORM1, encoding="utf-8").read()
+    table = re.search(r"kControls\[\] = \{\n(.*?)\n\};", source, re.S).group(1)
     row = re.compile(r'\{"(\w+)", (\w+), (\d+), (\d+), (\d+), (\d+), (nullptr|"[^"]*"), (nullptr|"[^"]*")\}')
     rows = []
     for match in row.finditer(table):
@@ -64,7 +64,7 @@ def expected_layout():
         unquote = lambda value: None if value == "nullptr" else value[1:-1]  # noqa: E731
         rows.append(dict(name=name, kind=kind, left=int(left), top=int(top), width=int(width), height=int(height),
                          text=unquote(text), spoken=unquote(spoken)))
-    assert len(rows) == 50, f"read {len(rows)} rows of the layout test's table"
+    assert len(rows) == 50, f"read {len(rows)} rows of the written-down controls"
     return rows
 
 
