@@ -86,7 +86,8 @@ class Failures:
 class Session:
     """A Wine prefix, an Xvfb with Wine's virtual desktop on it and a Wine
     server for the length of one case, with scratch home and runtime folders
-    in which nothing may be left."""
+    in which nothing may be left. Used in a `with`, it is closed whatever
+    happens, and what was found stays in its failures."""
 
     def __init__(self, args, name, dpi=96, size=(1600, 1200), shell=False):
         self.args = args
@@ -217,6 +218,12 @@ class Session:
         os.makedirs(folder, exist_ok=True)
         written = self.drive("screenshot", "Z:" + os.path.join(folder, name + ".bmp").replace("/", "\\"))
         self.failures.check(written.get("written"), f"screenshot {name}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
 
     def close(self):
         subprocess.run([self.args.wineserver, "-k"], env=self.env, timeout=60)
@@ -416,8 +423,7 @@ def check_application_window(f, info):
 
 
 def case_layout(args, dpi):
-    session = Session(args, f"layout-{dpi}", dpi=dpi)
-    try:
+    with Session(args, f"layout-{dpi}", dpi=dpi) as session:
         window = Window(session, session.start())
         check_layout(session, window)
         window.press()
@@ -429,9 +435,7 @@ def case_layout(args, dpi):
         session.failures.check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest,
                                "common controls 6 in the manifest")
         window.close()
-    finally:
-        session.close()
-    return session.failures.messages, session.failures.checked
+    return session.failures
 
 
 FAILING_INPUTS = [  # field, text, the box's text
@@ -456,9 +460,8 @@ def check_box(session, box, text, caption="manevr"):
 
 
 def case_press(args):
-    session = Session(args, "press")
-    f = session.failures
-    try:
+    with Session(args, "press") as session:
+        f = session.failures
         window = Window(session, session.start())
         window.press()
         for name, text in INITIAL_EARTH:
@@ -517,15 +520,12 @@ def case_press(args):
         session.screenshot("manevr-box-long")
         window.ok(box)
         window.close()
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def case_separator(args):
-    session = Session(args, "separator")
-    f = session.failures
-    try:
+    with Session(args, "separator") as session:
+        f = session.failures
         window = Window(session, session.start())
         session.drive("decimal", ",")
         window.press()
@@ -545,15 +545,12 @@ def case_separator(args):
         window.press()
         f.equal(window.text("Edit18"), "1.8001", "back to the decimal point")
         window.close()
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def case_keyboard(args):
-    session = Session(args, "keyboard")
-    f = session.failures
-    try:
+    with Session(args, "keyboard") as session:
+        f = session.failures
         window = Window(session, session.start())
         session.click_at(*window.screen_point("Edit1", 50, 10))  # X focus into the desktop, Edit1 keeps the focus
         walk = [window.focused()]
@@ -600,9 +597,7 @@ def case_keyboard(args):
             walk.append(window.settled(window.focused, expected))
         f.equal(walk, ["Edit9", "RadioButton10", "Edit10"], "only the checked body is a tab stop")
         window.close()
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def application_state(window):
@@ -635,9 +630,8 @@ def check_minimise_and_restore(session, window, maximized, focus):
 
 
 def case_startup(args):
-    session = Session(args, "startup")
-    f = session.failures
-    try:
+    with Session(args, "startup") as session:
+        f = session.failures
         window = Window(session, session.start("/max"))
         f.check(window.info["maximized"], "start /max opens maximised")
         f.equal(window.by_name["Edit18"]["rect"], [208, 384, 105, 21], "controls keep their places when maximised")
@@ -678,15 +672,12 @@ def case_startup(args):
         f.equal(last.get("owner"), 0, "the last-resort box has no owner")
         session.drive("ok", last["hwnd"])
         f.equal(probe.wait(timeout=60), 1, "exit code after the last-resort box")
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def case_taskbar(args):
-    session = Session(args, "taskbar", shell=True)
-    f = session.failures
-    try:
+    with Session(args, "taskbar", shell=True) as session:
+        f = session.failures
         window = Window(session, session.start())
         application = application_window(window)
 
@@ -709,17 +700,14 @@ def case_taskbar(args):
         shown = dict(iconic=False, visible=True, maximized=False, active=True, focus="Edit1")
         f.equal(window.settled(lambda: application_state(window), shown), shown, "restored by the taskbar button")
         window.close()
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def case_small_screen(args):
     """At 192 DPI the frame of 1366 by 890 pixels and more does not fit a
     screen of 1024 by 768: it opens inside the work area and scrolls."""
-    session = Session(args, "small-screen", dpi=192, size=(1024, 768))
-    f = session.failures
-    try:
+    with Session(args, "small-screen", dpi=192, size=(1024, 768)) as session:
+        f = session.failures
         window = Window(session, session.start())
         frame, work = window.info["frame"], window.info["work"]
         f.check(frame[0] >= work[0] and frame[1] >= work[1] and frame[0] + frame[2] <= work[0] + work[2] and
@@ -728,24 +716,19 @@ def case_small_screen(args):
                 "scroll bars on a window smaller than the layout")
         f.equal(window.by_name["Edit18"]["rect"], [416, 768, 210, 42], "Edit18 at its scaled place, unscrolled")
         window.close()
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 def case_form_tests(args):
     """The in-process tests of the forms, which need a display of their own too."""
-    session = Session(args, "form-tests")
-    f = session.failures
-    try:
+    with Session(args, "form-tests") as session:
+        f = session.failures
         result = session._wine(args.form_tests, check=False, timeout=300)
         output = result.stdout.decode("utf-8", "replace")
         print(output)
         f.equal(result.returncode, 0, "exit code of the form tests")
         f.check("[  PASSED  ]" in output and "FAILED" not in output, "every form test ran and passed")
-    finally:
-        session.close()
-    return f.messages, f.checked
+    return session.failures
 
 
 CASES = {
@@ -778,11 +761,11 @@ def main():
         if shutil.which(tool) is None:
             print(f"{tool} is missing", file=sys.stderr)
             return 1
-    failures, checked = CASES[args.case](args)
-    if failures:
-        print(f"{len(failures)} of {checked} checks failed", file=sys.stderr)
+    failures = CASES[args.case](args)
+    if failures.messages:
+        print(f"{len(failures.messages)} of {failures.checked} checks failed", file=sys.stderr)
         return 1
-    print(f"passed: {checked} checks")
+    print(f"passed: {failures.checked} checks")
     return 0
 
 
