@@ -132,24 +132,33 @@ class Session:
         return child
 
     def _wine(self, *command, check=True, timeout=120):
-        """Runs a Wine program to its end. Its output goes through a file, not
-        a pipe: a Wine process that it starts (the desktop's explorer) keeps
-        the streams it inherited open for as long as it runs."""
+        """Runs a Wine program to its end. The programs run so (the driver,
+        reg, the form tests) each say something on standard output whenever
+        they run, so one that ends with a failure having said nothing never
+        ran: Wine could not start it (seen once, on a busy machine). It is
+        run once more, after what Wine said is shown."""
+        result = self._run_wine(command, timeout)
+        if result.returncode != 0 and not result.stdout:
+            print(f"wine {' '.join(command)} ended with {result.returncode} before the program spoke; once more."
+                  f" Wine said: {result.stderr[-1000:]!r}", flush=True)
+            time.sleep(1)
+            result = self._run_wine(command, timeout)
+        if check and result.returncode != 0:
+            raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r};"
+                                 f" Wine said {result.stderr[-1000:]!r}")
+        return result
+
+    def _run_wine(self, command, timeout):
+        # The streams go through files, not pipes: a Wine process that the
+        # program starts (the desktop's explorer) keeps the streams it
+        # inherited open for as long as it runs.
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
             result = subprocess.run([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
                                     stdout=output, stderr=errors, timeout=timeout)
             output.seek(0)
-            result.stdout = output.read()
             errors.seek(0)
-            result.stderr = errors.read()
-        if check and result.returncode != 0:
-            self._wine_failed(command, result)
+            result.stdout, result.stderr = output.read(), errors.read()
         return result
-
-    @staticmethod
-    def _wine_failed(command, result):
-        raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r},"
-                             f" its errors {result.stderr[-1000:]!r}")
 
     def _make_prefix(self, size):
         # A copy of the build's prefix, which Wine made once at build time.
@@ -186,18 +195,7 @@ class Session:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def drive(self, *command, check=True):
-        arguments = [self.args.driver, *[str(part) for part in command]]
-        result = self._wine(*arguments, check=False)
-        if result.returncode != 0 and not result.stdout:
-            # The driver answers every command before it ends; ending with
-            # nothing said, it never ran: Wine could not start it (seen once,
-            # on a busy machine). Once more, after saying what Wine said.
-            print(f"wine {' '.join(arguments)} ended with {result.returncode} before the driver spoke;"
-                  f" again. Its errors: {result.stderr[-1000:]!r}", flush=True)
-            time.sleep(1)
-            result = self._wine(*arguments, check=check)
-        elif check and result.returncode != 0:
-            self._wine_failed(arguments, result)
+        result = self._wine(self.args.driver, *[str(part) for part in command], check=check)
         output = result.stdout.decode("utf-8")
         if check:
             return json.loads(output)
