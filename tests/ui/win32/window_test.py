@@ -135,7 +135,7 @@ class Session:
         """Runs a Wine program to its end. The programs run so (the driver,
         reg, the form tests) each say something on standard output whenever
         they run, so one that ends with a failure having said nothing never
-        ran: Wine could not start it (seen once, on a busy machine). It is
+        ran: Wine could not start it (seen once, in a CI run). It is
         run once more, after what Wine said is shown."""
         result = self._run_wine(command, timeout)
         if result.returncode != 0 and not result.stdout:
