@@ -36,7 +36,16 @@ case "${1:-}" in
     "$wineserver" -w
     test -f "$prefix/system.reg" || { echo "wine_run.sh: Wine made no prefix at $prefix (see $prefix.log)" >&2; exit 1; }
     ;;
-  --start-server) start_server -p ;;
+  --start-server)
+    # A server that a program started here before (listing a test program's
+    # tests, say) lingers 5 s after its last program and then ends, in the
+    # middle of the tests: a program that starts as it ends dies at once,
+    # without a word. So that server is ended first, and the one that
+    # follows stays until --stop-server.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+    start_server -p
+    ;;
   --stop-server) "$wineserver" -k 2>/dev/null || true; "$wineserver" -w ;;
   *)
     if [ ! -f "$prefix/system.reg" ]; then
