@@ -7,9 +7,22 @@
 set -eu
 wine_run=$1 wine=$2 wineserver=$3 prefix=$4 program=$5
 run() { sh "$wine_run" "$wine" "$wineserver" "$prefix" "$@"; }
-# A prefix of its own, made anew and removed at the end (700 MB).
+# A prefix of its own, made anew and removed at the end (700 MB), with the
+# folder of its server's sockets, which Debian's Wine keeps in the system's
+# temporary folder under the name that the prefix's file "wineserver" holds.
+clean_up() {
+  run --stop-server
+  if [ -f "$prefix/wineserver" ]; then
+    folder=$(cat "$prefix/wineserver")
+    case $folder in
+      wine-*/* | */*) ;;
+      wine-?*) rm -rf "${TMPDIR:-/tmp}/$folder" ;;
+    esac
+  fi
+  rm -rf "$prefix" "$prefix.log"
+}
 run --create-prefix
-trap 'run --stop-server; rm -rf "$prefix" "$prefix.log"' EXIT
+trap clean_up EXIT
 run "$program" >/dev/null  # its server lingers after it
 run --start-server
 sleep 7  # past the lingering server's 5 s
