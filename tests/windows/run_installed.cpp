@@ -34,11 +34,18 @@ struct WindowSearch {
   HWND found;
 };
 
+// A window that the user can see: visible and with an area. The program's
+// application window, which carries its taskbar button, is visible before
+// its main window but has no size.
 BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM search) {
   auto* wanted = reinterpret_cast<WindowSearch*>(search);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
+  RECT frame{};
+  if (owner != wanted->processId || !IsWindowVisible(window) || !GetWindowRect(window, &frame) ||
+      IsRectEmpty(&frame)) {
+    return TRUE;
+  }
   wanted->found = window;
   return FALSE;
 }
