@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
 #include "box_watcher.h"
-#include "ui/qt/application.h"
 #include "ui/qt/manevr1.h"
 
 namespace {
@@ -133,10 +133,3 @@ TEST_F(Accessible, TheErrorBoxIconIsNamed) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application;
-  return RUN_ALL_TESTS();
-}

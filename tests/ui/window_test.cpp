@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QScreen>
@@ -18,7 +19,6 @@
 #include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
-#include "ui/qt/application.h"
 #include "ui/qt/manevr1.h"
 
 namespace {
@@ -484,10 +484,3 @@ TEST(Form, OpensInsideTheScreen) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application;
-  return RUN_ALL_TESTS();
-}
