@@ -30,7 +30,7 @@ import unittest
 
 from Xlib import Xatom
 
-from real_display import WAIT_SECONDS, XDisplay, wait_for
+from real_display import WAIT_SECONDS, Processes, XDisplay, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"
 # Orca's line for each utterance, its voice after it.
@@ -109,7 +109,7 @@ class Session:
     """The servers, the screen reader and the program, ended in reverse order."""
 
     def __init__(self, program):
-        self.children = []
+        self.processes = Processes()
         try:
             self._open(program)
         except BaseException:
@@ -166,9 +166,7 @@ class Session:
         return "Initialized for server audio for espeak-ng" in text and "Sent to audio." in text
 
     def _start(self, command, **options):
-        child = subprocess.Popen(command, **options)
-        self.children.append(child)
-        return child
+        return self.processes.start(command, **options)
 
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True, timeout=WAIT_SECONDS)
@@ -190,14 +188,7 @@ class Session:
     def close(self):
         if getattr(self, "xserver", None) is not None:
             self.xserver.close()
-        for child in reversed(self.children):
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(30)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+        self.processes.end()
         if os.environ.get("MANEVR_KEEP_SCRATCH"):
             print("kept", self.scratch, file=sys.stderr)
         else:

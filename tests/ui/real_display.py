@@ -1,8 +1,9 @@
-"""What the real-display window tests share: waiting with a limit, a private
-Xvfb and its top-level windows as any X client sees them, and the few
-accessibility-bus steps a screen reader takes."""
+"""What the real-display window tests share: waiting with a limit, the
+processes a test starts, a private Xvfb and its top-level windows as any X
+client sees them, and the few accessibility-bus steps a screen reader takes."""
 
 import os
+import subprocess
 import time
 
 from Xlib import X, display as xdisplay, protocol
@@ -26,6 +27,29 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         if time.monotonic() > deadline:
             raise AssertionError(f"gave up waiting for {what}" + (f" (last: {last_error!r})" if last_error else ""))
         time.sleep(0.1)
+
+
+class Processes:
+    """The processes a test starts, ended together and in reverse order (the
+    program before the servers it talks to), each given 30 s after SIGTERM."""
+
+    def __init__(self):
+        self.started = []
+
+    def start(self, command, **options):
+        child = subprocess.Popen(command, **options)
+        self.started.append(child)
+        return child
+
+    def end(self):
+        for child in reversed(self.started):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(30)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
 
 
 class XDisplay:

@@ -51,7 +51,8 @@ import unittest
 import pyatspi
 from Xlib import Xatom
 
-from real_display import WAIT_SECONDS, XDisplay, child_with, descendant_with, descendants, do_action, text_of, wait_for
+from real_display import (WAIT_SECONDS, Processes, XDisplay, child_with, descendant_with, descendants,
+                          do_action, text_of, wait_for)
 
 CAPTION = "Ведрикс  !!!!!!!!"
 # The client area of the 683 x 445 window with its frame, on either platform.
@@ -231,7 +232,7 @@ class Session:
     """The display servers, the accessibility bus and the program, ended in reverse order."""
 
     def __init__(self, command, locale, wayland_module, path):
-        self.children = []
+        self.processes = Processes()
         # The bus sockets, the compositor's socket and the toolkit's runtime
         # files, apart from those of any other session on this machine.
         self.runtime_dir = tempfile.mkdtemp(prefix="manevr-runtime-")
@@ -257,21 +258,12 @@ class Session:
         self.program = self._start(command, env=environment)
 
     def _start(self, command, **options):
-        child = subprocess.Popen(command, **options)
-        self.children.append(child)
-        return child
+        return self.processes.start(command, **options)
 
     def close(self):
         if getattr(self, "xserver", None) is not None:
             self.xserver.close()
-        for child in reversed(self.children):
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(30)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+        self.processes.end()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
 
