@@ -2,7 +2,7 @@
 // a form is a <div class="form"> of the layout's client size, and each
 // control an element whose id is the control's name, absolutely placed at
 // its stored rectangle in CSS pixels (96 per inch, as stored), in the form's
-// font; the page's stylesheet (form.css) draws them.
+// font; the page's stylesheet (manevr.css) draws them.
 //
 //   TForm form(kForm1, "Form1");     // <div id="Form1" class="form" hidden>
 //   form.Find<TEdit>("Edit1");       // <input type="text" id="Edit1" value="100">
