@@ -4,6 +4,8 @@
 #   run   the build dependencies without the tests (build profile nocheck),
 #         and what the program needs to run (the Depends of the package)
 #   deb   the build dependencies of the package with its own tests
+#   release  what make release needs: the package's build dependencies and
+#         the Windows build's (build profile pkg.manevr.windows)
 #   test  everything: build profiles pkg.manevr.alltests and pkg.manevr.windows,
 #         and the Depends
 #   package-checks  the same less the Windows build (pkg.manevr.alltests alone):
@@ -19,10 +21,12 @@ case "$mode" in
   run) profiles=nocheck ;;
   # A package build asked to skip its tests needs no test packages either.
   deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
+  release) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck,; else profiles=; fi
+           profiles+=pkg.manevr.windows ;;
   test) profiles=pkg.manevr.alltests,pkg.manevr.windows ;;
   package-checks) profiles=pkg.manevr.alltests ;;
   other-release) profiles=nocheck,pkg.manevr.otherrelease ;;
-  *) echo "usage: $0 [run|deb|test|package-checks|other-release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|deb|release|test|package-checks|other-release]" >&2; exit 2 ;;
 esac
 
 # The Depends of the binary package, less what dh fills in at build time.

@@ -1,0 +1,63 @@
+# Zips a folder so that the same files give the same bytes on any machine:
+# the folder is the zip's one top folder, its members go in in byte order of
+# their names (not the order the file system lists them in), all with the
+# time SOURCE_DATE_EPOCH as UTC (a zip keeps local times without a zone),
+# modes rw-r--r-- and, for folders and what its owner may run, rwxr-xr-x
+# (not what the umask left), and no owner or other extra fields (zip -X).
+# The folder's files get these times and modes themselves: it is meant to be
+# a staging copy.
+#   cmake -DFOLDER=<stage>/manevr-1.2 -DZIP=<out>/manevr-1.2.zip -DSOURCE_DATE_EPOCH=1797906484 \
+#         -P cmake/reproducible_zip.cmake
+#   # manevr-1.2/, manevr-1.2/LICENSE.txt, manevr-1.2/README.txt, manevr-1.2/manevr.exe
+#   #   all dated 2026-12-22 02:28:04
+# In a build, with the time the configure step took (cmake/source_date_epoch.cmake):
+#   add_custom_command(OUTPUT ${zip} ...
+#     COMMAND ${CMAKE_COMMAND} -DFOLDER=${stage} -DZIP=${zip} -DSOURCE_DATE_EPOCH=${MANEVR_SOURCE_DATE_EPOCH}
+#             -P ${PROJECT_SOURCE_DIR}/cmake/reproducible_zip.cmake ...)
+cmake_minimum_required(VERSION 3.25)
+foreach(argument FOLDER ZIP SOURCE_DATE_EPOCH)
+  if("${${argument}}" STREQUAL "")
+    message(FATAL_ERROR "reproducible_zip.cmake needs -D${argument}=...")
+  endif()
+endforeach()
+if(NOT SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is seconds since 1970, not '${SOURCE_DATE_EPOCH}'")
+endif()
+get_filename_component(FOLDER "${FOLDER}" ABSOLUTE)
+get_filename_component(ZIP "${ZIP}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${FOLDER}")
+  message(FATAL_ERROR "no folder ${FOLDER} to zip")
+endif()
+find_program(zip_program zip REQUIRED)
+find_program(touch_program touch REQUIRED)
+find_program(chmod_program chmod REQUIRED)
+
+get_filename_component(parent "${FOLDER}" DIRECTORY)
+get_filename_component(top "${FOLDER}" NAME)
+file(GLOB_RECURSE members LIST_DIRECTORIES true RELATIVE "${parent}" "${FOLDER}/*")
+list(APPEND members "${top}")
+list(SORT members COMPARE STRING)
+
+# The owner's permissions for all, less writing: what the umask took away
+# from the group and the others comes back, what it gave them goes.
+execute_process(COMMAND ${chmod_program} -R u+rwX,go=u,go-w "${FOLDER}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${touch_program} -h -d @${SOURCE_DATE_EPOCH} ${members}
+                WORKING_DIRECTORY "${parent}" COMMAND_ERROR_IS_FATAL ANY)
+
+# zip takes the names one a line, in this order; a zip keeps the local time,
+# so the zone is UTC; its options from the environment (ZIPOPT, ZIP) stay out.
+string(REPLACE ";" "\n" list "${members}")
+set(list_file "${ZIP}.members")
+file(WRITE "${list_file}" "${list}\n")
+file(REMOVE "${ZIP}")
+set(ENV{TZ} UTC0)
+set(ENV{LC_ALL} C.UTF-8)
+unset(ENV{ZIPOPT})
+unset(ENV{ZIP})
+execute_process(COMMAND ${zip_program} -q -X -@ "${ZIP}"
+                INPUT_FILE "${list_file}" WORKING_DIRECTORY "${parent}" RESULT_VARIABLE failed)
+file(REMOVE "${list_file}")
+if(failed)
+  file(REMOVE "${ZIP}")
+  message(FATAL_ERROR "zip could not make ${ZIP}: ${failed}")
+endif()
