@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "convert/arithmetic.h"
-#include "convert/error_box.h"
 #include "convert/fixed4.h"
 #include "convert/win32/application_window.h"
 #include "ui/win32/window_picture.h"
@@ -71,17 +69,14 @@ TApplication::TApplication() {
   const BOOL yes = TRUE;
   DwmSetWindowAttribute(handle_, DWMWA_FORCE_ICONIC_REPRESENTATION, &yes, sizeof yes);
   DwmSetWindowAttribute(handle_, DWMWA_HAS_ICONIC_BITMAP, &yes, sizeof yes);
-  // After the system's own start, so that nothing it loaded changes the mode:
-  // a process starts with the control word its system gives (0x27F on
+  // A process starts with the control word its system gives (0x27F on
   // Windows, 0x37F under Wine).
-  ResetArithmetic();
-  ReadDecimalPointChar();
-  DeriveApplicationTitle();
+  StartApplication();
 }
 
 TApplication::~TApplication() {
   concealed_.clear();
-  forms_.clear();
+  DestroyForms();
   SetApplicationWindow(nullptr);
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
@@ -89,10 +84,7 @@ TApplication::~TApplication() {
   }
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  if (forms_.empty()) form->MakeMainForm();
-  forms_.push_back(std::move(form));
-}
+void TApplication::MainFormCreated(TForm& form) { form.MakeMainForm(); }
 
 void TApplication::ShowMainForm(int showCommand) {
   TForm* main = MainForm();
@@ -125,7 +117,7 @@ int TApplication::Run() {
 }
 
 void TApplication::ConcealForms() {
-  for (const auto& form : forms_) {
+  for (const auto& form : Forms()) {
     if (!IsWindowVisible(form->Handle())) continue;
     form->Conceal();
     concealed_.push_back(form.get());
@@ -177,10 +169,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
   if (message == WM_SETTINGCHANGE || message == TaskbarCreated()) ReadDecimalPointChar();
   auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (application == nullptr || application->handle_ != window) return DefWindowProcW(window, message, wParam, lParam);
-  return application->Handle(message, wParam, lParam);
+  return application->OnMessage(message, wParam, lParam);
 }
 
-LRESULT TApplication::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
