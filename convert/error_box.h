@@ -21,7 +21,8 @@
 // where the boxes read it back.
 //
 // Each front end implements these three in convert/<platform>/ and runs the
-// handling of every window message in GuardMessage:
+// handling of every window message in GuardMessage (the rest of its duties:
+// ui/front_end.h):
 //
 //   LRESULT result = 0;
 //   GuardMessage([&] { result = form->OnMessage(message, wParam, lParam); });

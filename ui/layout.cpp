@@ -113,8 +113,9 @@ std::vector<std::size_t> TabOrder(const TStoredForm& form) {
   for (std::size_t i = 0; i < form.Controls.size(); ++i) {
     if (form.Controls[i].TabOrder >= 0) order.push_back(i);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&form](std::size_t a, std::size_t b) { return form.Controls[a].TabOrder < form.Controls[b].TabOrder; });
+  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
+    return form.Controls[a].TabOrder < form.Controls[b].TabOrder;
+  });
   return order;
 }
 

@@ -66,7 +66,8 @@ TEST(Form1Layout, FrameGivesTheClientAreaAndCaption) {
 
 // Every label, and nothing else, takes the size of its caption.
 TEST(Form1Layout, OnlyLabelsAreSizedToTheirCaptions) {
-  for (const TLaidOutControl& control : kForm1.Controls) EXPECT_EQ(control.SizedToCaption(), control.Kind == ckLabel) << control.Name;
+  for (const TLaidOutControl& control : kForm1.Controls)
+    EXPECT_EQ(control.SizedToCaption(), control.Kind == ckLabel) << control.Name;
   EXPECT_TRUE((TLaidOutControl{"x", ckLabel, 0, 0, 10, 0, -1, ""}.SizedToCaption()));
   EXPECT_TRUE((TLaidOutControl{"x", ckLabel, 0, 0, 0, 13, -1, ""}.SizedToCaption()));
 }

@@ -4,8 +4,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "convert/error_box.h"
 #include "ui/qt/form_accessible.h"
@@ -86,7 +87,8 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) 
   const QRect extent = client_->childrenRect();
   client_->resize(extent.right() + 1, extent.bottom() + 1);
   const std::vector<std::size_t> tabOrder = TabOrder(layout_);
-  for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(controls_[tabOrder[i - 1]], controls_[tabOrder[i]]);
+  for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    QWidget::setTabOrder(controls_[tabOrder[i - 1]], controls_[tabOrder[i]]);
   if (!tabOrder.empty()) controls_[tabOrder.front()]->setFocus();
 
   // Nothing on screen changes: only screen readers see the group.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "convert/fixed4.h"
-#include "convert/win32/application_window.h"
+#include "convert/win32/box_owner.h"
 #include "ui/win32/window_picture.h"
 
 namespace {
@@ -18,6 +18,8 @@ constexpr const wchar_t* kApplicationClass = L"TApplication";
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 // Posted: activation is passed on once the activation under way is complete.
 constexpr UINT kForwardActivation = WM_APP + 1;
+
+HWND applicationWindow = nullptr;
 
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -35,6 +37,8 @@ HICON MainIcon(int metric) {
 }
 
 }  // namespace
+
+HWND ApplicationWindow() { return applicationWindow; }
 
 int StartupShowCommand() {
   STARTUPINFOW startup{};
@@ -59,7 +63,8 @@ TApplication::TApplication() {
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
   handle_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", kApplicationStyle, x, y, 0, 0, nullptr, nullptr,
                             windowClass.hInstance, this);
-  SetApplicationWindow(handle_);
+  applicationWindow = handle_;
+  SetBoxOwner(handle_);
   // The icon of its taskbar button and Alt+Tab entry.
   SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
   SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
@@ -77,7 +82,8 @@ TApplication::TApplication() {
 TApplication::~TApplication() {
   concealed_.clear();
   DestroyForms();
-  SetApplicationWindow(nullptr);
+  SetBoxOwner(nullptr);
+  applicationWindow = nullptr;
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);

@@ -60,3 +60,7 @@ class TApplication : public TFormOwner<TForm> {
 
 // The show command that the process was started with, SW_SHOWNORMAL by default.
 int StartupShowCommand();
+
+// The application window of the application object, the owner of the forms
+// and of the error boxes; nullptr while there is none.
+HWND ApplicationWindow();

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "convert/error_box.h"
-#include "convert/win32/application_window.h"
 #include "convert/win32/wide_text.h"
+#include "ui/win32/application.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout) {
   // it is laid out again for that one.
   Measure(GetDpiForSystem());
   const RECT expected = FrameAtDpi();
-  window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left, expected.top,
-                            expected.right - expected.left, expected.bottom - expected.top, ApplicationWindow(), nullptr,
-                            Instance(), this);
+  window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left,
+                            expected.top, expected.right - expected.left, expected.bottom - expected.top,
+                            ApplicationWindow(), nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
   // The application's icon, which the windows show having none of their own.
   for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
