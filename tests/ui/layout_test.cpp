@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,11 +14,15 @@
 #include <vector>
 
 #include "convert/arithmetic.h"
+#include "convert/error_text.h"
 #include "support/expected_form1.h"
 #include "support/initial_earth.h"
 #include "ui/form1_fields.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
 #include "ui/front_end.h"
 #include "ui/manevr1.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -276,6 +281,65 @@ TEST(Form1Fields, TheSharedMainFormBindsItsControlsAndRunsTheCommandOnButton1) {
   EXPECT_EQ(form.texts_["Edit18"], initial_earth::Propellant);
 }
 
+// The last-resort box of a front end with no toolkit: it notes the failure
+// and, instead of ending the process, throws that note to the test.
+struct TFatalShown {
+  std::string kind;
+};
+
+// An application object as a browser's would be: Run returns at once, and
+// the forms live on in the object.
+class PlainApplication : public TFormOwner<PlainForm> {
+ public:
+  int Run() {
+    ++runs;
+    return 0;
+  }
+  int runs = 0;
+  std::vector<PlainForm*> mainForms;
+  std::size_t FormCount() const { return Forms().size(); }
+
+ protected:
+  void MainFormCreated(PlainForm& form) override { mainForms.push_back(&form); }
+};
+static_assert(TFrontEndApplication<PlainApplication>);
+
+// A second form that cannot be made, as when memory has run out.
+class UnmadeForm : public PlainForm {
+ public:
+  UnmadeForm() : PlainForm(kForm2) { throw std::bad_alloc(); }
+};
+
+TEST(Startup, TheMainFormFirstThenTheSecondThenTheLoop) {
+  PlainApplication application;
+  TMainForm<PlainForm>* form1 = nullptr;
+  TSecondForm<PlainForm>* form2 = nullptr;
+  EXPECT_EQ(RunForms(application, form1, form2), 0);
+  ASSERT_NE(form1, nullptr);
+  ASSERT_NE(form2, nullptr);
+  EXPECT_EQ(application.MainForm(), form1);
+  EXPECT_EQ(application.mainForms, std::vector<PlainForm*>{form1});
+  EXPECT_EQ(application.FormCount(), 2u);
+  EXPECT_EQ(application.runs, 1);
+  // What Run left behind stays usable: the forms are the application's.
+  form1->Press("Button1");
+  EXPECT_EQ(form1->texts_["Edit3"], initial_earth::Radius);
+}
+
+TEST(Startup, AFailureWhileTheFormsAreMadeEndsInTheLastResortBoxBeforeTheLoop) {
+  PlainApplication application;
+  TMainForm<PlainForm>* form1 = nullptr;
+  UnmadeForm* form2 = nullptr;
+  try {
+    RunForms(application, form1, form2);
+    ADD_FAILURE() << "no last-resort box";
+  } catch (const TFatalShown& shown) {
+    EXPECT_EQ(shown.kind, "std::bad_alloc");
+  }
+  EXPECT_EQ(application.runs, 0);
+  EXPECT_EQ(form2, nullptr);
+}
+
 TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
   PlainControls controls;
   controls.texts_["Edit1"] = "";
@@ -287,3 +351,5 @@ TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
 }
 
 }  // namespace
+
+void ShowFatalFailure(const std::exception& failure) { throw TFatalShown{FatalFailureOf(failure).Kind}; }
