@@ -9,10 +9,11 @@
 //                        platform's separator comes from another folder's
 //                        (MANEVR_SEPARATOR_SOURCE in the top CMakeLists.txt);
 //   ui/<platform>/       a form (TFrontEndForm) and an application object
-//                        (TFrontEndApplication) over it, each TForm1 and
-//                        TForm2 of it (TMainForm, TSecondForm), the global
-//                        references Form1 and Form2, and main, which makes
-//                        the application object and calls RunForms.
+//                        (TFrontEndApplication) over it; TForm1 and TForm2
+//                        as TMainForm and TSecondForm of that form, with
+//                        their global references Form1 and Form2; and main,
+//                        which makes the application object and calls
+//                        RunForms (ui/startup.h).
 //
 // A form is built from a stored layout: the window and its controls at their
 // stored places, a later control on top, the focus order of TabOrder
