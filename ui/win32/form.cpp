@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <exception>
 #include <utility>
 
-#include "convert/arithmetic.h"
 #include "convert/error_box.h"
-#include "convert/win32/application_window.h"
 #include "convert/win32/wide_text.h"
+#include "ui/win32/application.h"
 
 namespace {
 
@@ -53,33 +51,33 @@ TControlClass ClassOf(TControlKind kind) {
   return {L"STATIC", common, 0};
 }
 
-// The frame as Qt's front end places it too: where it fits the monitor's
-// work area as it is, else moved and shrunk into it, no larger than laid out.
+TScreenRect ScreenRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The frame inside the monitor's work area (FrameInside).
 RECT FrameOnMonitor(RECT frame) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return frame;
-  const RECT& area = monitor.rcWork;
-  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
-  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
-  const LONG left = std::clamp(frame.left, area.left, area.right - width);
-  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
-  return {left, top, left + width, top + height};
+  const TScreenRect inside = FrameInside(ScreenRect(frame), ScreenRect(monitor.rcWork));
+  return {inside.Left, inside.Top, inside.Left + inside.Width, inside.Top + inside.Height};
 }
 
 }  // namespace
 
-TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layout) {
-  RegisterFormClass(className, WindowProc);
+TForm::TForm(const TStoredForm& layout) : layout_(layout) {
+  const std::wstring className = Wide(layout_.ClassName);
+  RegisterFormClass(className.c_str(), WindowProc);
   // Laid out beforehand for the density the window is expected to get, so
   // that the frame and every control are made at their final places and
   // sizes; should the window get another density (that of another monitor),
   // it is laid out again for that one.
   Measure(GetDpiForSystem());
   const RECT expected = FrameAtDpi();
-  window_ = CreateWindowExW(0, className, Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left, expected.top,
-                            expected.right - expected.left, expected.bottom - expected.top, ApplicationWindow(), nullptr,
-                            Instance(), this);
+  window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left,
+                            expected.top, expected.right - expected.left, expected.bottom - expected.top,
+                            ApplicationWindow(), nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
   // The application's icon, which the windows show having none of their own.
   for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
@@ -127,11 +125,7 @@ void TForm::CreateControls() {
     controls_.push_back(handle);
   }
   StackControls();
-  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
-    if (layout_.Controls[i].TabOrder >= 0) tabOrder_.push_back(i);
-  }
-  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                   [this](std::size_t a, std::size_t b) { return layout_.Controls[a].TabOrder < layout_.Controls[b].TabOrder; });
+  tabOrder_ = TabOrder(layout_);
   if (layout_.CheckedButton != nullptr) Check(StoredIndex(layout_, layout_.CheckedButton));
   if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
 }
@@ -182,7 +176,7 @@ void TForm::Measure(UINT dpi) {
   for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
     const TLaidOutControl& control = layout_.Controls[i];
     SIZE size{Scaled(control.Width), Scaled(control.Height)};
-    if (control.Width == 0 || control.Height == 0) {
+    if (control.SizedToCaption()) {
       const std::wstring caption = Wide(control.Text);
       RECT text{0, 0, 0, 0};
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -284,7 +278,18 @@ std::size_t TForm::IndexOf(HWND control) const {
   return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
 }
 
-bool TForm::IsRadioChecked(const TLaidOutControl& control) const {
+std::string TForm::Text(const TLaidOutControl& control) const {
+  HWND handle = Control(control);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+
+void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
+  SetWindowTextW(Control(control), Wide(text).c_str());
+}
+
+bool TForm::Checked(const TLaidOutControl& control) const {
   return control.Kind == ckRadioButton && SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -304,7 +309,7 @@ void TForm::MoveFocus(bool backwards) {
   std::vector<std::size_t> stops;
   for (std::size_t index : tabOrder_) {
     const TLaidOutControl& control = layout_.Controls[index];
-    if (control.Kind != ckRadioButton || IsRadioChecked(control)) stops.push_back(index);
+    if (control.Kind != ckRadioButton || Checked(control)) stops.push_back(index);
   }
   if (stops.empty()) return;
   const std::size_t focused = IndexOf(GetFocus());
@@ -404,19 +409,12 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  // The handling of one window message ends here: whatever it lets through
-  // is reported and the loop goes on.
-  try {
-    return form->Handle(message, wParam, lParam);
-  } catch (const Exception& failure) {
-    ShowFailure(failure);
-  } catch (const std::exception& failure) {
-    ShowFailure(Exception(failure.what()));
-  }
-  return 0;
+  LRESULT result = 0;
+  GuardMessage([&] { result = form->OnMessage(message, wParam, lParam); });
+  return result;
 }
 
-LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const std::size_t index = static_cast<std::size_t>(LOWORD(wParam)) - kFirstControlId;

@@ -5,13 +5,9 @@
 #include <emscripten/emscripten.h>
 
 #include <new>
-#include <string>
 
 #include "convert/arithmetic.h"
-#include "ui/web/Unit2.h"
-#include "ui/web/application.h"
-#include "ui/web/manevr1.h"
-#include "ui/startup.h"
+#include "ui/web/startup.h"
 
 EM_JS(bool, ManevrProbeWantsBadAlloc, (), {
   return new URLSearchParams(location.search).get("kind") === "bad_alloc";
@@ -27,12 +23,11 @@ class TFailingForm1 : public TForm1 {
   }
 };
 
-TFailingForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
+TFailingForm1* FailingForm1 = nullptr;
 
 }  // namespace
 
 int main() {
   static TApplication application;
-  return RunForms(application, Form1, Form2);
+  return RunForms(application, FailingForm1, Form2);
 }
