@@ -57,7 +57,7 @@ DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
 .PHONY: all deps deps-run deps-deb deps-other-release deps-release deps-web run test build deb windows windows-artefacts windows-release \
-        web web-artefacts run-web release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
+        web web-artefacts web-release run-web release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
         $(addprefix test-,$(TEST_CONFIGS) package other-release release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
@@ -91,16 +91,21 @@ $(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
 
 # emcc runs its own scripts under Node with Debian's JavaScript modules,
 # which a Node from elsewhere does not look for by itself.
-$(BUILD)/web/build.ninja build-web test-web web-artefacts: export NODE_PATH := /usr/share/nodejs
+$(BUILD)/web/build.ninja build-web test-web web-artefacts web-release: export NODE_PATH := /usr/share/nodejs
 
 # The page as a site that any static web server serves as it is, and its zip.
 WEB_PORT ?= 8080
 web: deps-web
 	@$(MAKE) --no-print-directory web-artefacts
 
+WEB_ARTEFACTS := manevr_web_zip
 web-artefacts: build-web
-	cmake --build $(BUILD)/web -j $(JOBS) --target manevr_web_zip
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
 	@echo "manevr: built $(BUILD)/web/site and"; cd $(BUILD)/web && ls manevr-web-*.zip
+
+# The zip alone, without the tests.
+web-release: $(BUILD)/web/build.ninja
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
 
 run-web: web
 	@echo "manevr: serving $(BUILD)/web/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
@@ -161,12 +166,14 @@ $(addprefix test-,$(RELEASES)): test-%: deps-other-release
 test-other-release: test-$(OTHER_RELEASE)
 
 # A release: every file of it that this machine makes, and the targets that
-# make them; a part that joins the release (the web front end's zip) is added
-# to both lists. They are gathered in build/release with a SHA256SUMS file
-# (sha256sum's format, sorted by name) against which a download is checked.
+# make them (the Debian package, the Windows files and the page's zip); a part
+# that joins the release is added to both lists. They are gathered in
+# build/release with a SHA256SUMS file (sha256sum's format, sorted by name)
+# against which a download is checked.
 VERSION := $(shell sed -n 's/^project.manevr VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-RELEASE_TARGETS := deb windows-release
-RELEASE_FILES = $(DEB_FILE) $(addprefix $(WINDOWS_PACKAGES)/manevr-$(VERSION),.exe .zip .msi)
+RELEASE_TARGETS := deb windows-release web-release
+RELEASE_FILES = $(DEB_FILE) $(addprefix $(WINDOWS_PACKAGES)/manevr-$(VERSION),.exe .zip .msi) \
+                $(BUILD)/web/manevr-web-$(VERSION).zip
 RELEASE_DIR := $(BUILD)/release
 
 release: deps-release
