@@ -32,17 +32,13 @@
 #include "ui/control_values.h"
 #include "ui/layout.h"
 
-using TEdit = const TLaidOutControl;
-using TLabel = const TLaidOutControl;
-using TRadioButton = const TLaidOutControl;
-using TButton = const TLaidOutControl;
-
 class TForm : public TControlValues {
  public:
-  using TEdit = ::TEdit;
-  using TLabel = ::TLabel;
-  using TRadioButton = ::TRadioButton;
-  using TButton = ::TButton;
+  // Every control is its entry in the layout.
+  using TEdit = const TLaidOutControl;
+  using TLabel = const TLaidOutControl;
+  using TRadioButton = const TLaidOutControl;
+  using TButton = const TLaidOutControl;
 
   explicit TForm(const TStoredForm& layout);
   TForm(const TForm&) = delete;
@@ -53,7 +49,7 @@ class TForm : public TControlValues {
   bool Checked(const TLaidOutControl& control) const override;
 
   // The control of that name; std::out_of_range when the layout has none.
-  // Every kind is its layout entry, so Control only says what the caller
+  // Every kind is the same type, so Control only says what the caller
   // expects.
   template <class Control>
   Control* Find(std::string_view name) const {
