@@ -54,6 +54,8 @@ TApplication::TApplication() {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
+  // The icon of its taskbar button and Alt+Tab entry, which the window
+  // shows having none of its own.
   windowClass.hIcon = MainIcon(SM_CXICON);
   windowClass.hIconSm = MainIcon(SM_CXSMICON);
   windowClass.lpszClassName = kApplicationClass;
@@ -65,9 +67,6 @@ TApplication::TApplication() {
                             windowClass.hInstance, this);
   applicationWindow = handle_;
   SetBoxOwner(handle_);
-  // The icon of its taskbar button and Alt+Tab entry.
-  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
-  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
   // The window shows nothing of its own: the thumbnail and the live preview
   // are pictures of the main form. Without a desktop window manager (Wine)
   // these fail, and the taskbar shows what it shows of any window.

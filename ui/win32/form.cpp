@@ -79,14 +79,19 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout) {
                             expected.top, expected.right - expected.left, expected.bottom - expected.top,
                             ApplicationWindow(), nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
-  // The application's icon, which the windows show having none of their own.
-  for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-    const int pixels = GetSystemMetricsForDpi(size, GetDpiForWindow(window_));
-    SendMessageW(window_, WM_SETICON, kind,
-                 reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+  const UINT dpi = GetDpiForWindow(window_);
+  // The application's icon is the class's, at the system's density; a
+  // window of another density gets it at its own size. (Icons of a window's
+  // own would be converted for the display server at once, those of the
+  // class only once the window is shown: never for a form that stays hidden.)
+  if (dpi != 0 && dpi != GetDpiForSystem()) {
+    for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+      const int pixels = GetSystemMetricsForDpi(size, dpi);
+      SendMessageW(window_, WM_SETICON, kind,
+                   reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+    }
   }
   CreateControls();
-  const UINT dpi = GetDpiForWindow(window_);
   if ((dpi == 0 ? 96 : dpi) == dpi_) {
     UpdateScrollBars();
     return;
@@ -112,7 +117,11 @@ TForm::~TForm() {
 }
 
 void TForm::CreateControls() {
-  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
+  // A new child window goes to the bottom of its siblings: created top
+  // first, the controls are in their final z-order at once, with no pass
+  // over them afterwards (a round trip to the window server per control).
+  controls_.assign(layout_.Controls.size(), nullptr);
+  for (std::size_t i : StackingOrder()) {
     const TLaidOutControl& control = layout_.Controls[i];
     const TControlClass kind = ClassOf(control.Kind);
     HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style,
@@ -122,17 +131,16 @@ void TForm::CreateControls() {
     if (handle == nullptr) throw Exception(std::string("The control ") + control.Name + " could not be created");
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control.Kind == ckEdit) SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
-    controls_.push_back(handle);
+    controls_[i] = handle;
   }
-  StackControls();
   tabOrder_ = TabOrder(layout_);
   if (layout_.CheckedButton != nullptr) Check(StoredIndex(layout_, layout_.CheckedButton));
   if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
 }
 
-void TForm::StackControls() {
+std::vector<std::size_t> TForm::StackingOrder() const {
   // Later controls on top.
-  std::vector<std::size_t> topDown(controls_.size());
+  std::vector<std::size_t> topDown(layout_.Controls.size());
   for (std::size_t i = 0; i < topDown.size(); ++i) topDown[i] = topDown.size() - 1 - i;
   // A screen reader names an edit by the label just above it in z-order; the
   // labels overlap nothing, so moving them there changes no pixel.
@@ -142,15 +150,7 @@ void TForm::StackControls() {
     topDown.erase(std::find(topDown.begin(), topDown.end(), label));
     topDown.insert(std::find(topDown.begin(), topDown.end(), field), label);
   }
-  // One pass, each control right below the one before it.
-  HDWP positions = BeginDeferWindowPos(static_cast<int>(topDown.size()));
-  HWND above = HWND_TOP;
-  for (std::size_t index : topDown) {
-    if (positions == nullptr) break;
-    positions = DeferWindowPos(positions, controls_[index], above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    above = controls_[index];
-  }
-  if (positions != nullptr) EndDeferWindowPos(positions);
+  return topDown;
 }
 
 void TForm::ApplyDpi(UINT dpi) {
@@ -168,20 +168,25 @@ void TForm::Measure(UINT dpi) {
   font_ = CreateFontW(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
   // Labels take the size of their caption in this font (measured on the
-  // screen, as the window may not exist yet).
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, font_);
+  // screen, as the window may not exist yet; a form without labels never
+  // asks for it).
+  HDC dc = nullptr;
+  HGDIOBJ before = nullptr;
+  TEXTMETRICW metrics{};
   sizes_.clear();
   extent_ = {};
   for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
     const TLaidOutControl& control = layout_.Controls[i];
     SIZE size{Scaled(control.Width), Scaled(control.Height)};
     if (control.SizedToCaption()) {
+      if (dc == nullptr) {
+        dc = GetDC(nullptr);
+        before = SelectObject(dc, font_);
+        GetTextMetricsW(dc, &metrics);
+      }
       const std::wstring caption = Wide(control.Text);
       RECT text{0, 0, 0, 0};
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
       // With up to an average letter's room to spare, short of the next
       // control to the right: Wine draws its stand-in for the face up to a
       // few pixels wider than it measures it, which would cut the caption's
@@ -193,8 +198,10 @@ void TForm::Measure(UINT dpi) {
     extent_.cx = std::max<LONG>(extent_.cx, Scaled(control.Left) + size.cx);
     extent_.cy = std::max<LONG>(extent_.cy, Scaled(control.Top) + size.cy);
   }
-  SelectObject(dc, before);
-  ReleaseDC(nullptr, dc);
+  if (dc != nullptr) {
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+  }
 }
 
 LONG TForm::RoomToTheRight(std::size_t index) const {
@@ -298,10 +305,15 @@ bool TForm::Checked(const TLaidOutControl& control) const {
 void TForm::Check(std::size_t index) {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (layout_.Controls[i].Kind != ckRadioButton) continue;
+    // Each change is a round trip to the window server: what is as it
+    // should be is left alone (at start-up, all but the checked button).
     const bool checked = i == index;
-    SendMessageW(controls_[i], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if ((SendMessageW(controls_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) != checked) {
+      SendMessageW(controls_[i], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     const LONG_PTR style = GetWindowLongPtrW(controls_[i], GWL_STYLE);
-    SetWindowLongPtrW(controls_[i], GWL_STYLE, checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
+    const LONG_PTR wanted = checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP});
+    if (wanted != style) SetWindowLongPtrW(controls_[i], GWL_STYLE, wanted);
   }
 }
 

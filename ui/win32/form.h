@@ -11,13 +11,13 @@
 //   form.Show(SW_SHOWNORMAL);
 //   HWND edit = form.Control("Edit1");
 //
-// Controls are created in stored order and a later one lies on top where
-// two overlap. The keyboard is the form's own (HandleKey, called by the
-// message loop before a key is dispatched): Tab and Shift+Tab follow the
-// tab order, in which only the checked radio button is a stop; Enter on a
-// push button presses it; Enter elsewhere and Esc press nothing; on a radio
-// button the arrow keys check the nearest one in their direction. All radio
-// buttons of a form form one exclusive group.
+// A later control in stored order lies on top where two overlap. The
+// keyboard is the form's own (HandleKey, called by the message loop before
+// a key is dispatched): Tab and Shift+Tab follow the tab order, in which
+// only the checked radio button is a stop; Enter on a push button presses
+// it; Enter elsewhere and Esc press nothing; on a radio button the arrow
+// keys check the nearest one in their direction. All radio buttons of a
+// form form one exclusive group.
 // (The dialog manager's navigation follows the z-order, which here has to
 // put later controls on top instead.) The form is a front end's form
 // (ui/front_end.h): a field holds UTF-16, TControlValues gives UTF-8.
@@ -80,7 +80,8 @@ class TForm : public TControlValues {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  void StackControls();
+  // Stored indices from the top of the z-order down.
+  std::vector<std::size_t> StackingOrder() const;
   // The font and the controls' sizes for this density (font_ is replaced,
   // not deleted).
   void Measure(UINT dpi);
