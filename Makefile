@@ -7,6 +7,8 @@
 # make deb-debian12, make deb-debian13  build that release's package in a clean
 #            environment of it (tools/other-release.sh)
 # make windows  cross-builds the Windows program, its zip and its MSI in build/windows
+# make web   builds the page (WebAssembly) in build/web/site and its zip
+# make run-web  serves build/web/site on the loopback and prints the address
 # make release  every release file this machine makes, in build/release with
 #            their SHA256SUMS
 # Each first installs whatever Debian packages it needs and are missing.
@@ -25,8 +27,10 @@ CONFIG_fuzz      := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebIn
 CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
 # The Win32 window instead of the Qt one; its tests run under Wine.
 CONFIG_windows   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
+# The page: WebAssembly with emscripten; the core tests run under Node.
+CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
 
-TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows
+TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows web
 
 # The running Debian release, debian12 or debian13, and the other one.
 RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
@@ -52,8 +56,8 @@ DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps deps-run deps-deb deps-other-release deps-release run test build deb windows windows-artefacts windows-release \
-        release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
+.PHONY: all deps deps-run deps-deb deps-other-release deps-release deps-web run test build deb windows windows-artefacts windows-release \
+        web web-artefacts web-release run-web release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
         $(addprefix test-,$(TEST_CONFIGS) package other-release release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
@@ -73,6 +77,9 @@ deps-other-release:
 deps-release:
 	@bash tools/install-deps.sh release
 
+deps-web:
+	@bash tools/install-deps.sh web
+
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
 
@@ -81,6 +88,28 @@ $(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 
 $(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
+
+# emcc runs its own scripts under Node with Debian's JavaScript modules,
+# which a Node from elsewhere does not look for by itself.
+$(BUILD)/web/build.ninja build-web test-web web-artefacts web-release: export NODE_PATH := /usr/share/nodejs
+
+# The page as a site that any static web server serves as it is, and its zip.
+WEB_PORT ?= 8080
+web: deps-web
+	@$(MAKE) --no-print-directory web-artefacts
+
+WEB_ARTEFACTS := manevr_web_zip
+web-artefacts: build-web
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
+	@echo "manevr: built $(BUILD)/web/site and"; cd $(BUILD)/web && ls manevr-web-*.zip
+
+# The zip alone, without the tests.
+web-release: $(BUILD)/web/build.ninja
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
+
+run-web: web
+	@echo "manevr: serving $(BUILD)/web/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(BUILD)/web/site
 
 # The Windows program with its zip and MSI; its tests install the MSI.
 WINDOWS_ARTEFACTS := manevr_exe manevr_zip manevr_msi
@@ -137,12 +166,14 @@ $(addprefix test-,$(RELEASES)): test-%: deps-other-release
 test-other-release: test-$(OTHER_RELEASE)
 
 # A release: every file of it that this machine makes, and the targets that
-# make them; a part that joins the release (the web front end's zip) is added
-# to both lists. They are gathered in build/release with a SHA256SUMS file
-# (sha256sum's format, sorted by name) against which a download is checked.
+# make them (the Debian package, the Windows files and the page's zip); a part
+# that joins the release is added to both lists. They are gathered in
+# build/release with a SHA256SUMS file (sha256sum's format, sorted by name)
+# against which a download is checked.
 VERSION := $(shell sed -n 's/^project.manevr VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-RELEASE_TARGETS := deb windows-release
-RELEASE_FILES = $(DEB_FILE) $(addprefix $(WINDOWS_PACKAGES)/manevr-$(VERSION),.exe .zip .msi)
+RELEASE_TARGETS := deb windows-release web-release
+RELEASE_FILES = $(DEB_FILE) $(addprefix $(WINDOWS_PACKAGES)/manevr-$(VERSION),.exe .zip .msi) \
+                $(BUILD)/web/manevr-web-$(VERSION).zip
 RELEASE_DIR := $(BUILD)/release
 
 release: deps-release
