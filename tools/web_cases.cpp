@@ -4,6 +4,12 @@
 // texts and held to the same outcome, text for text.
 //
 //   web_cases --count N [--seed S] [--separator C]
+//   web_cases --given [--separator C] < CASES
+//
+// With --given, each line of the standard input is one case written by the
+// test: the checked body's button, then any fields as NAME=HEX (the text's
+// UTF-8 bytes in hex); fields not named hold the window's initial texts.
+//   RadioButton10 Edit13=616263 Edit3=7E
 //
 // One JSON object a line:
 //   {"case": 0, "separator": ".", "body": "RadioButton6",
@@ -24,9 +30,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/bodies.h"
 #include "convert/arithmetic.h"
@@ -171,17 +179,8 @@ std::string FieldsJson(const PlainFields& fields) {
   return out + "}";
 }
 
-void Case(long index) {
-  PlainFields fields;
-  for (int i = 1; i <= kFieldCount; ++i) fields.Set(static_cast<TField>(i), std::string(kUnwritten));
-  fields.Set(TField::Edit13, Angle());
-  fields.Set(TField::Edit14, OneIn(4) ? fields.Text(TField::Edit13) : Angle());
-  fields.Set(TField::Edit17, ExhaustVelocity());
-  fields.Set(TField::Edit1, Altitude());
-  fields.Set(TField::Edit2, OneIn(6) ? fields.Text(TField::Edit1) : Altitude());
-  const auto body = static_cast<TBodyId>(Below(kBodyCount));
+void Run(long index, PlainFields& fields, TBodyId body) {
   fields.Check(body);
-
   const std::string before = FieldsJson(fields);
   std::string box = "null";
   try {
@@ -195,23 +194,94 @@ void Case(long index) {
               before.c_str(), FieldsJson(fields).c_str(), box.c_str());
 }
 
+void GeneratedCase(long index) {
+  PlainFields fields;
+  for (int i = 1; i <= kFieldCount; ++i) fields.Set(static_cast<TField>(i), std::string(kUnwritten));
+  fields.Set(TField::Edit13, Angle());
+  fields.Set(TField::Edit14, OneIn(4) ? fields.Text(TField::Edit13) : Angle());
+  fields.Set(TField::Edit17, ExhaustVelocity());
+  fields.Set(TField::Edit1, Altitude());
+  fields.Set(TField::Edit2, OneIn(6) ? fields.Text(TField::Edit1) : Altitude());
+  Run(index, fields, static_cast<TBodyId>(Below(kBodyCount)));
+}
+
+TBodyId BodyOfButton(std::string_view button) {
+  for (std::size_t body = 0; body < kBodyCount; ++body) {
+    if (button == BodyButtonName(static_cast<TBodyId>(body))) return static_cast<TBodyId>(body);
+  }
+  throw std::invalid_argument("no body button " + std::string(button));
+}
+
+std::string FromHex(std::string_view hex) {
+  if (hex.size() % 2) throw std::invalid_argument("odd hex text");
+  std::string text;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    text += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  }
+  return text;
+}
+
+// "Edit13=616263" -> Edit13, "abc"
+void SetGiven(PlainFields& fields, std::string_view item) {
+  const std::size_t equals = item.find('=');
+  if (item.substr(0, 4) != "Edit" || equals == std::string_view::npos) {
+    throw std::invalid_argument("not NAME=HEX: " + std::string(item));
+  }
+  const int number = std::stoi(std::string(item.substr(4, equals - 4)));
+  if (number < 1 || number > kFieldCount) throw std::invalid_argument("no field " + std::string(item));
+  fields.Set(static_cast<TField>(number), FromHex(item.substr(equals + 1)));
+}
+
+int GivenCases() {
+  static char line[1 << 20];
+  for (long index = 0; std::fgets(line, sizeof line, stdin); ++index) {
+    std::string_view rest(line);
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+    std::vector<std::string_view> items;
+    for (std::size_t at; !rest.empty(); rest.remove_prefix(at == std::string_view::npos ? rest.size() : at + 1)) {
+      at = rest.find(' ');
+      if (at != 0) items.push_back(rest.substr(0, at));
+    }
+    if (items.empty()) continue;
+    PlainFields fields;
+    for (std::size_t i = 1; i < items.size(); ++i) SetGiven(fields, items[i]);
+    Run(index, fields, BodyOfButton(items[0]));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long count = 0;
   unsigned long seed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--count")) count = std::atol(argv[i + 1]);
+  bool given = false;
+  for (int i = 1; i < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--given")) {
+      given = true;
+      --i;
+    } else if (i + 1 == argc) {
+      std::fprintf(stderr, "usage: web_cases --count N [--seed S] [--separator C] | --given [--separator C]\n");
+      return 2;
+    } else if (!std::strcmp(argv[i], "--count")) count = std::atol(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoul(argv[i + 1], nullptr, 10);
     else if (!std::strcmp(argv[i], "--separator")) separator = argv[i + 1][0];
     else {
-      std::fprintf(stderr, "usage: web_cases --count N [--seed S] [--separator C]\n");
+      std::fprintf(stderr, "usage: web_cases --count N [--seed S] [--separator C] | --given [--separator C]\n");
       return 2;
     }
   }
   rng.seed(seed);
   ResetArithmetic();
   DecimalPointChar = separator;
-  for (long i = 0; i < count; ++i) Case(i);
+  if (given) {
+    try {
+      return GivenCases();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "web_cases: %s\n", error.what());
+      return 2;
+    }
+  }
+  for (long i = 0; i < count; ++i) GeneratedCase(i);
   return 0;
 }
