@@ -6,6 +6,8 @@
 # make deb-debian12, make deb-debian13  build that release's package in a clean
 #            environment of it (tools/other-release.sh)
 # make windows  cross-builds the Windows program, its zip and its MSI in build/windows
+# make web   builds the page (WebAssembly) in build/web/site and its zip
+# make run-web  serves build/web/site on the loopback and prints the address
 # Each first installs whatever Debian packages it needs and are missing.
 
 BUILD := build
@@ -22,8 +24,10 @@ CONFIG_fuzz      := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebIn
 CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_UI=OFF -DMANEVR_BUILD_BENCH=OFF
 # The Win32 window instead of the Qt one; its tests run under Wine.
 CONFIG_windows   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
+# The page: WebAssembly with emscripten; the core tests run under Node.
+CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
 
-TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows
+TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows web
 
 # The running Debian release, debian12 or debian13, and the other one.
 RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
@@ -37,7 +41,7 @@ DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps deps-run deps-deb deps-other-release run test build deb windows windows-artefacts clean $(addprefix build-,app $(TEST_CONFIGS)) \
+.PHONY: all deps deps-run deps-deb deps-other-release deps-web run test build deb windows windows-artefacts web run-web clean $(addprefix build-,app $(TEST_CONFIGS)) \
         $(addprefix test-,$(TEST_CONFIGS) package other-release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
@@ -54,6 +58,9 @@ deps-deb:
 deps-other-release:
 	@bash tools/install-deps.sh other-release
 
+deps-web:
+	@bash tools/install-deps.sh web
+
 $(BUILD)/%/build.ninja:
 	cmake -S . -B $(BUILD)/$* $(CMAKE_GEN) $(CONFIG_$*)
 
@@ -62,6 +69,23 @@ $(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 
 $(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
+
+# emcc runs its own scripts under Node with Debian's JavaScript modules,
+# which a Node from elsewhere does not look for by itself.
+$(BUILD)/web/build.ninja build-web test-web web-artefacts: export NODE_PATH := /usr/share/nodejs
+
+# The page as a site that any static web server serves as it is, and its zip.
+WEB_PORT ?= 8080
+web: deps-web
+	@$(MAKE) --no-print-directory web-artefacts
+
+web-artefacts: build-web
+	cmake --build $(BUILD)/web -j $(JOBS) --target manevr_web_zip
+	@echo "manevr: built $(BUILD)/web/site and"; cd $(BUILD)/web && ls manevr-web-*.zip
+
+run-web: web
+	@echo "manevr: serving $(BUILD)/web/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(BUILD)/web/site
 
 # The Windows program with its zip and MSI; its tests install the MSI.
 WINDOWS_ARTEFACTS := manevr_zip manevr_msi

@@ -4,8 +4,10 @@
 #   run   the build dependencies without the tests (build profile nocheck),
 #         and what the program needs to run (the Depends of the package)
 #   deb   the build dependencies of the package with its own tests
-#   test  everything: build profiles pkg.manevr.alltests and pkg.manevr.windows,
-#         and the Depends
+#   test  everything: build profiles pkg.manevr.alltests, pkg.manevr.windows and
+#         pkg.manevr.web, and the Depends
+#   web   what the page's build and its tests under Node need (build profile
+#         pkg.manevr.web, without the tests of the package build)
 #   package-checks  the same less the Windows build (pkg.manevr.alltests alone):
 #         what the checks of a package built for another release need
 #   other-release  what makes the other Debian release's environment
@@ -19,10 +21,11 @@ case "$mode" in
   run) profiles=nocheck ;;
   # A package build asked to skip its tests needs no test packages either.
   deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
-  test) profiles=pkg.manevr.alltests,pkg.manevr.windows ;;
+  test) profiles=pkg.manevr.alltests,pkg.manevr.windows,pkg.manevr.web ;;
+  web) profiles=nocheck,pkg.manevr.web ;;
   package-checks) profiles=pkg.manevr.alltests ;;
   other-release) profiles=nocheck,pkg.manevr.otherrelease ;;
-  *) echo "usage: $0 [run|deb|test|package-checks|other-release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|deb|test|web|package-checks|other-release]" >&2; exit 2 ;;
 esac
 
 # The Depends of the binary package, less what dh fills in at build time.

@@ -242,7 +242,7 @@ TEST_F(Fixed4Test, PublishedNumberTextsAreReadOrRefusedCleanly) {
   EXPECT_GT(accepted, 0);
 }
 
-#ifndef _WIN32  // on Windows: win32/decimal_point_test.cpp
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // else win32/ or web/decimal_point_test.cpp
 TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   const char* saved = std::getenv("LC_ALL");
   const std::string savedValue = saved ? saved : "";

@@ -137,7 +137,7 @@ class ExtF80VectorsTest : public ::testing::TestWithParam<VectorFile> {
 TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
   const VectorFile& file = GetParam();
 #ifdef MANEVR_UNPACKED_VECTORS
-  // No gzip runs under Wine: a Windows build reads the copies it unpacked.
+  // No gzip runs under Wine or Node: such a build reads the copies it unpacked.
   const std::string path = std::string(MANEVR_UNPACKED_VECTORS) + "/" + file.function + ".txt";
   ASSERT_TRUE(std::ifstream(path)) << path << " is missing";
   FILE* rows = std::fopen(path.c_str(), "r");
