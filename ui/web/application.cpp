@@ -1,0 +1,27 @@
+#include "ui/web/application.h"
+
+#include <emscripten/emscripten.h>
+
+#include "convert/arithmetic.h"
+#include "convert/error_box.h"
+#include "convert/fixed4.h"
+
+EM_JS(void, ManevrListenForLanguages, (), {
+  window.addEventListener("languagechange", () => Module["_manevr_LanguageChange"]());
+});
+
+// The page's counterpart of the desktop's announcement of new regional
+// settings.
+extern "C" EMSCRIPTEN_KEEPALIVE void manevr_LanguageChange() { ReadDecimalPointChar(); }
+
+TApplication::TApplication() {
+  ResetArithmetic();
+  ReadDecimalPointChar();
+  DeriveApplicationTitle();
+  ManevrListenForLanguages();
+}
+
+int TApplication::Run() {
+  if (TForm* main = MainForm()) main->Show();
+  return 0;
+}
