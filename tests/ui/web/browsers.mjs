@@ -78,6 +78,19 @@ class PuppeteerBrowser {
     this.browser = browser;
     this.page = page;
     this.profile = profile;
+    // Every URL the page asked for, as the browser saw it, service worker
+    // answers included.
+    this.requested = [];
+    page.on('request', (request) => this.requested.push(request.url()));
+  }
+
+  // Every URL that the page loaded or asked for.
+  async requestedUrls() {
+    return this.requested;
+  }
+  // A function run in every document before its own scripts.
+  async beforeEveryDocument(fn) {
+    await this.page.evaluateOnNewDocument(fn);
   }
 
   async goto(url) {
@@ -95,6 +108,7 @@ class PuppeteerBrowser {
     for (const m of modifiers) await this.page.keyboard.down(m);
     await this.page.keyboard.press(keyName);
     for (const m of modifiers.reverse()) await this.page.keyboard.up(m);
+    await this.evaluate(settle);
   }
   async type(text) {
     await this.page.keyboard.type(text);
@@ -102,6 +116,7 @@ class PuppeteerBrowser {
   // A real pointer click (or tap) at the middle of the element.
   async click(selector) {
     await this.page.click(selector);
+    await this.evaluate(settle);
   }
   async setViewport({width, height, scale = 1}) {
     await this.page.setViewport({width, height, deviceScaleFactor: scale});
@@ -164,6 +179,12 @@ class FirefoxBrowser extends PuppeteerBrowser {
   }
 }
 
+// Until the events that a key or a click queued have run (Firefox runs a
+// button's click for Space after the driver's call has returned).
+function settle() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 function overrideLanguages(language) {
   Object.defineProperty(Navigator.prototype, 'languages', {configurable: true, get: () => [language]});
   Object.defineProperty(Navigator.prototype, 'language', {configurable: true, get: () => language});
@@ -202,6 +223,9 @@ async function openFirefox({language, scale}) {
     extraPrefsFirefox: {
       'intl.accept_languages': language,
       'intl.locale.requested': language,
+      // A headless window that never has the system's focus would take no
+      // key as a button's activation.
+      'focusmanager.testmode': true,
       'browser.safebrowsing.malware.enabled': false,
       'browser.safebrowsing.phishing.enabled': false,
       'network.captive-portal-service.enabled': false,
@@ -262,6 +286,11 @@ class WebKitBrowser {
   async goto(url) {
     await this.driver.get(url);
   }
+  // Classic WebDriver sees no requests: the page's own record of what it
+  // loaded, which the Resource Timing entries keep.
+  async requestedUrls() {
+    return this.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]);
+  }
   async reload() {
     await this.driver.navigate().refresh();
   }
@@ -284,6 +313,7 @@ class WebKitBrowser {
     actions = actions.sendKeys(kKeys[name] ?? name);
     for (const m of modifiers.reverse()) actions = actions.keyUp(kKeys[m]);
     await actions.perform();
+    await this.evaluate(settle);
   }
   async type(text) {
     await this.driver.actions().sendKeys(text).perform();
@@ -291,6 +321,7 @@ class WebKitBrowser {
   async click(selector) {
     const element = await this.driver.findElement(webdriver.By.css(selector));
     await this.driver.actions().move({origin: element}).press().release().perform();
+    await this.evaluate(settle);
   }
   // The window's outer size is what WebDriver sets: it is grown until the
   // viewport has the size asked for.
@@ -338,7 +369,7 @@ async function openWebKit({language, scale}) {
     ...process.env, DISPLAY: xvfb.display, LANG: locale, LC_ALL: locale, LANGUAGE: language.replace('-', '_'),
     GDK_SCALE: String(scale), HOME: profile, XDG_CACHE_HOME: path.join(profile, 'cache'),
     XDG_DATA_HOME: path.join(profile, 'data'), XDG_CONFIG_HOME: path.join(profile, 'config'),
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1', TZ: 'UTC',
+    TZ: 'UTC',
   };
   delete env.WAYLAND_DISPLAY;
   const driverProcess = start(kWebKitDriver, [`--port=${port}`, '--host=127.0.0.1'], env);

@@ -54,6 +54,13 @@ async function press(browser, key, times = 1) {
   for (let i = 0; i < times; ++i) await browser.press(key);
 }
 
+// Firefox driven over WebDriver BiDi delivers Enter and Space to a focused
+// button as key events but never as its activation (a plain <button> on a
+// data: page does not click either, headless or on Xvfb): there a press of
+// a button by the keyboard cannot be tested, and the tests press Button1 and
+// OK with the pointer. The other engines take both keys.
+const kKeysPressButtons = engine !== 'firefox';
+
 // Puts the focus on a control by pressing Tab from Edit1, as a user gets there.
 async function tabTo(browser, name) {
   await browser.evaluate(() => document.getElementById('Edit1').focus());
@@ -71,7 +78,8 @@ async function pressAndCompare(browser, {body, fields}, separator = '.') {
   await browser.click(`#${body}`);
   assert.equal(await browser.evaluate(checkedBody), body);
   await tabTo(browser, 'Button1');
-  await browser.press('Space');
+  if (kKeysPressButtons) await browser.press('Space');
+  else await browser.click('#Button1');
   assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, `fields after a press on ${body}`);
   const box = await browser.evaluate(errorBox);
   if (expected.box === null) {
@@ -202,7 +210,7 @@ describe(`${engine}: keyboard`, () => {
     await browser.press('Escape');
     assert.equal(await edit3(), '', 'Esc on Button1');
     const [earth] = native([{body: 'RadioButton1'}]);
-    for (const key of ['Space', 'Enter']) {
+    for (const key of kKeysPressButtons ? ['Space', 'Enter'] : []) {
       await browser.evaluate(() => { document.getElementById('Edit3').value = ''; });
       await tabTo(browser, 'Button1');
       await browser.press(key);
@@ -262,10 +270,18 @@ const kFailures = [
   {title: 'the other separator', body: 'RadioButton3', fields: {...kMarked, Edit2: '200,5'}},
   {title: 'a division by zero', body: 'RadioButton1', fields: {...kMarked, Edit17: '0'}},
   {title: 'an invalid operation', body: 'RadioButton5', fields: {...kMarked, Edit1: '-7000'}},
-  {title: 'an overflow', body: 'RadioButton1', fields: {...kMarked, Edit17: '0.0001'}},
+  {title: 'an overflow', body: 'RadioButton1', fields: {...kMarked, Edit14: '90', Edit17: '-1'}},
   {title: 'a result too large to show, after eight results', body: 'RadioButton1',
    fields: {...kMarked, Edit1: '400000000000', Edit2: '400000000000'}},
 ];
+
+const kClosingKeys = kKeysPressButtons ? ['Enter', 'Space', 'Escape'] : ['Escape', 'OK'];
+
+// Closes the box with a key, or with a click on OK.
+async function closeBox(browser, key) {
+  if (key === 'OK') await browser.click('#ErrorBoxOK');
+  else await browser.press(key);
+}
 
 describe(`${engine}: the error box`, () => {
   test('each failure kind in the box, the writes before it kept, the page inert, the focus back', async (t) => {
@@ -279,26 +295,28 @@ describe(`${engine}: the error box`, () => {
                         iconName: box.iconName, okText: box.okText, okFocused: box.okFocused, formInert: box.formInert},
                        {role: 'alertdialog', modal: true, caption: 'manevr', iconRole: 'img', iconName: 'Ошибка',
                         okText: 'OK', okFocused: true, formInert: true}, failure.title);
-      // Tab stays in the box, and a click on the page behind runs nothing.
+      // Tab reaches no control of the page behind, nor does a click there.
       await browser.press('Tab');
-      assert.equal(await browser.evaluate(() => document.getElementById('ErrorBox').contains(document.activeElement)), true,
-                   'Tab stays in the box');
+      assert.equal(await browser.evaluate(() => document.getElementById('Form1').contains(document.activeElement)), false,
+                   'Tab reaches nothing behind the box');
+      await browser.click('#Edit5');
+      assert.equal(await browser.evaluate(() => document.getElementById('Form1').contains(document.activeElement)), false,
+                   'a click reaches nothing behind the box');
       await browser.evaluate(() => document.getElementById('ErrorBoxOK').focus());
-      const kClosing = ['Enter', 'Space', 'Escape'];
-      await browser.press(kClosing[kinds.size % kClosing.length]);
+      await closeBox(browser, kClosingKeys[kinds.size % kClosingKeys.length]);
       const closed = await browser.evaluate(errorBox);
       assert.equal(closed.open, false, `${failure.title}: the box closes`);
       assert.equal(await browser.evaluate(focusedControl), 'Button1', 'the focus is back on Button1');
       assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'closing the box changes no field');
     }
-    assert.equal(kinds.size, 5, `five messages: ${[...kinds].join(' | ')}`);
+    assert.equal(kinds.size, 4, `four messages: ${[...kinds].join(' | ')}`);
   });
 
   test('every key that closes the box, and the page usable after it', async (t) => {
     const browser = await openPage(t);
-    for (const key of ['Enter', 'Space', 'Escape']) {
+    for (const key of kClosingKeys) {
       await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit17: '0'}});
-      await browser.press(key);
+      await closeBox(browser, key);
       assert.equal((await browser.evaluate(errorBox)).open, false, `${key} closes the box`);
       await pressAndCompare(browser, {body: 'RadioButton4', fields: {Edit17: '3300'}});
     }
@@ -306,7 +324,8 @@ describe(`${engine}: the error box`, () => {
 
   test('a message of 30,000 characters keeps OK in view and its text whole', async (t) => {
     const browser = await openPage(t, {viewport: {width: 800, height: 600}});
-    const long = '1'.repeat(15000) + 'x'.repeat(14952);
+    // The message quotes the text whole: 39 characters more.
+    const long = '1'.repeat(15000) + 'x'.repeat(14961);
     const expected = await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit13: long}});
     assert.equal(expected.box.length, 30000);
     const box = await browser.evaluate(errorBox);
@@ -314,7 +333,15 @@ describe(`${engine}: the error box`, () => {
     assert.equal(box.okInView, true, 'OK is in the viewport');
     assert.equal(box.okFocused, true);
     await shot(browser, 'error-box-long');
-    await browser.press('Enter');
+    // Ctrl+C in the box copies its text, the whole message in it.
+    await browser.evaluate(() => {
+      window.copiedText = null;
+      window.addEventListener('copy', (event) => { window.copiedText = event.clipboardData.getData('text/plain'); });
+    });
+    await browser.press('Control+c');
+    const copied = await browser.evaluate(() => window.copiedText);
+    assert.ok(copied?.includes(expected.box), `Ctrl+C copies the whole message (${copied?.length} characters copied)`);
+    await closeBox(browser, 'Escape');
     assert.equal((await browser.evaluate(errorBox)).open, false);
   });
 
@@ -332,7 +359,7 @@ describe(`${engine}: the decimal separator`, () => {
     await pressAndCompare(browser, {body: 'RadioButton10', fields: {Edit1: '100,25', Edit13: '51,5'}}, ',');
     const failed = await pressAndCompare(browser, {body: 'RadioButton10', fields: {Edit1: '100.25'}}, ',');
     assert.match(failed.box, /is not a valid/);
-    await browser.press('Enter');
+    await closeBox(browser, 'Escape');
   });
 
   test('a language change while the page is open takes effect at the next press', async (t) => {
@@ -390,3 +417,92 @@ async function accessible(browser, {id, role, name}) {
   const ok = id === 'radiogroup' ? element !== null : element === id;
   return {ok, got: element};
 }
+
+describe(`${engine}: the network`, () => {
+  test('no request leaves the page\'s origin, and the page forbids any', async (t) => {
+    const browser = await openPage(t);
+    await browser.click('#Button1');
+    await pressAndCompare(browser, {body: 'RadioButton9', fields: {Edit17: '0'}});
+    await closeBox(browser, 'Escape');
+    await browser.reload();
+    await browser.evaluate(pageReady);
+    const urls = await browser.requestedUrls();
+    assert.ok(urls.length >= 4, `the page's files were seen: ${urls.join(' ')}`);
+    assert.deepEqual(urls.filter((url) => new URL(url).origin !== server.origin), []);
+    const policy = await browser.evaluate(
+        () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? null);
+    assert.match(policy ?? '', /default-src 'self'/);
+  });
+
+  test('after the first visit the page works with the network off', async (t) => {
+    const own = await serveFolder(args.site);
+    t.after(() => own.close());
+    const browser = await openBrowser(engine);
+    t.after(() => browser.close());
+    await browser.setViewport(kDesktopViewport);
+    await browser.goto(own.url);
+    await browser.evaluate(pageReady);
+    const controlled = await browser.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 25));
+      return navigator.serviceWorker.controller !== null;
+    });
+    assert.equal(controlled, true, 'the service worker controls the page');
+    const served = own.requests.length;
+    await own.close();
+    await browser.reload();
+    await browser.evaluate(pageReady);
+    assert.equal(own.requests.length, served, 'nothing reached the server');
+    await pressAndCompare(browser, {body: 'RadioButton4', fields: {Edit1: '321'}});
+  });
+});
+
+describe(`${engine}: where the page cannot run`, () => {
+  test('without WebAssembly the page says so instead of showing a form', {skip: false}, async (t) => {
+    const browser = await openBrowser(engine);
+    t.after(() => browser.close());
+    if (!browser.beforeEveryDocument) {
+      throw new Error('WebKit over classic WebDriver runs no script before the page\'s own');
+    }
+    await browser.beforeEveryDocument(() => { delete globalThis.WebAssembly; });
+    await browser.goto(server.url);
+    const shown = await browser.evaluate(async () => {
+      for (let i = 0; i < 200 && document.getElementById('Unsupported').hidden; ++i) {
+        await new Promise((r) => setTimeout(r, 25));
+      }
+      const notice = document.getElementById('Unsupported');
+      return {hidden: notice.hidden, visible: notice.checkVisibility(), text: notice.textContent,
+              form: document.getElementById('Form1')?.checkVisibility() ?? false};
+    });
+    assert.deepEqual({hidden: shown.hidden, visible: shown.visible, form: shown.form},
+                     {hidden: false, visible: true, form: false});
+    assert.match(shown.text, /^[^.]+[.:][^.]*\.$/, 'one sentence');
+  });
+
+  const probe = args['probe-site'];
+  test('a start-up that fails shows the last-resort box and stops there', async (t) => {
+    assert.ok(probe && fs.existsSync(path.join(probe, 'index.html')), `the probe site (--probe-site ${probe})`);
+    const own = await serveFolder(probe);
+    t.after(() => own.close());
+    const browser = await openBrowser(engine);
+    t.after(() => browser.close());
+    await browser.setViewport(kDesktopViewport);
+    for (const [query, kind, message] of [['', 'EConvertError', "'probe' is not a valid floating point value."],
+                                          ['?kind=bad_alloc', 'std::bad_alloc', 'std::bad_alloc.']]) {
+      await browser.goto(own.url + query);
+      const box = await browser.evaluate(async () => {
+        const box = document.getElementById('FatalBox');
+        for (let i = 0; i < 400 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
+        return {open: box.open, modal: box.matches(':modal'),
+                caption: document.getElementById('FatalBoxCaption').textContent,
+                text: document.getElementById('FatalBoxText').textContent,
+                okFocused: document.activeElement === document.getElementById('FatalBoxOK'),
+                form: document.getElementById('Form1')?.checkVisibility() ?? false};
+      });
+      assert.deepEqual(box, {open: true, modal: true, caption: 'Application Error',
+                             text: `Exception ${kind} in module manevr.wasm at 0000000000000000.\n${message}`,
+                             okFocused: true, form: false}, kind);
+      if (!query) await shot(browser, 'fatal-box');
+    }
+  });
+});

@@ -25,7 +25,8 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveFolder(root, {extraRoutes = {}} = {}) {
+export async function serveFolder(folder, {extraRoutes = {}} = {}) {
+  const root = path.resolve(folder);
   const requests = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -37,7 +38,7 @@ export async function serveFolder(root, {extraRoutes = {}} = {}) {
       return;
     }
     let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(path.resolve(root))) {
+    if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }

@@ -19,6 +19,7 @@ export function options() {
       screenshots: {type: 'string'},
       count: {type: 'string', default: '3000'},
       seed: {type: 'string', default: '1'},
+      'probe-site': {type: 'string'},
     },
   });
   for (const name of ['engine', 'site', 'layout-tool', 'cases-tool']) {
@@ -64,9 +65,11 @@ export function focusOrder(layout, checked = layout.checkedButton) {
       .map((c) => c.name);
 }
 
-// The body buttons in focus order: the order the arrow keys go through them.
+// The body buttons as the screen shows them, top to bottom and, on one row,
+// left to right: the order the arrow keys go through them.
 export function bodyButtonCycle(layout) {
-  return layout.controls.filter((c) => c.kind === 'radio').sort((a, b) => a.tabOrder - b.tabOrder).map((c) => c.name);
+  return layout.controls.filter((c) => c.kind === 'radio').sort((a, b) => a.top - b.top || a.left - b.left)
+      .map((c) => c.name);
 }
 
 export const kFieldNames = Array.from({length: 18}, (_, i) => `Edit${i + 1}`);
