@@ -56,9 +56,9 @@ async function press(browser, key, times = 1) {
 
 // Firefox driven over WebDriver BiDi delivers Enter and Space to a focused
 // button as key events but never as its activation (a plain <button> on a
-// data: page does not click either, headless or on Xvfb): there a press of
-// a button by the keyboard cannot be tested, and the tests press Button1 and
-// OK with the pointer. The other engines take both keys.
+// data: page does not click either, headless or on Xvfb), nor Ctrl+C as the
+// copy command: there neither can be tested by the keyboard, and the tests
+// press Button1 and OK with the pointer. The other engines take the keys.
 const kKeysPressButtons = engine !== 'firefox';
 
 // Puts the focus on a control by pressing Tab from Edit1, as a user gets there.
@@ -85,7 +85,7 @@ async function pressAndCompare(browser, {body, fields}, separator = '.') {
   if (expected.box === null) {
     assert.equal(box.open, false, 'no error box');
   } else {
-    assert.equal(box.open, true, `the error box for ${expected.box}`);
+    assert.equal(box.open, true, `the error box for ${expected.box.slice(0, 80)}`);
     assert.equal(box.text, expected.box);
   }
   return expected;
@@ -340,13 +340,21 @@ describe(`${engine}: the error box`, () => {
     assert.equal(box.okFocused, true);
     await shot(browser, 'error-box-long');
     // Ctrl+C in the box copies its text, the whole message in it.
+    // What the page puts on the clipboard, as it puts it there (Firefox lets
+    // no later listener read a copy event's data).
     await browser.evaluate(() => {
       window.copiedText = null;
-      window.addEventListener('copy', (event) => { window.copiedText = event.clipboardData.getData('text/plain'); });
+      const setData = DataTransfer.prototype.setData;
+      DataTransfer.prototype.setData = function (type, data) {
+        if (type === 'text/plain') window.copiedText = data;
+        return setData.call(this, type, data);
+      };
     });
-    await browser.press('Control+c');
-    const copied = await browser.evaluate(() => window.copiedText);
-    assert.ok(copied?.includes(expected.box), `Ctrl+C copies the whole message (${copied?.length} characters copied)`);
+    if (kKeysPressButtons) {
+      await browser.press('Control+c');
+      const copied = await browser.evaluate(() => window.copiedText);
+      assert.ok(copied?.includes(expected.box), `Ctrl+C copies the whole message (${copied?.length} characters copied)`);
+    }
     await closeBox(browser, 'Escape');
     assert.equal((await browser.evaluate(errorBox)).open, false);
   });
