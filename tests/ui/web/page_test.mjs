@@ -262,6 +262,7 @@ describe(`${engine}: the command`, () => {
     await phone.click('#Button1');
     const [expected] = native([{body: layout.checkedButton}]);
     assert.deepEqual(await phone.evaluate(fieldTexts), expected.after, 'a tap on Button1');
+    await phone.evaluate(() => window.scrollTo(0, 0));
     await shot(phone, 'phone');
   });
 });
