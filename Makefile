@@ -1,6 +1,7 @@
 # make run   builds the program and opens its window
 # make test  builds every configuration, the Debian package, and runs all tests,
-#            also those of the other Debian release's package (test-other-release)
+#            also those of the other Debian release's package (test-other-release),
+#            and builds the release twice to compare it (test-release)
 # make deb   builds the Debian package for the running release,
 #            build/deb/debian<N>/manevr_<version>_<arch>.deb
 # make deb-debian12, make deb-debian13  build that release's package in a clean
@@ -8,6 +9,8 @@
 # make windows  cross-builds the Windows program, its zip and its MSI in build/windows
 # make web   builds the page (WebAssembly) in build/web/site and its zip
 # make run-web  serves build/web/site on the loopback and prints the address
+# make release  every release file this machine makes, in build/release with
+#            their SHA256SUMS
 # Each first installs whatever Debian packages it needs and are missing.
 
 BUILD := build
@@ -35,6 +38,18 @@ RELEASE := debian$(shell . /etc/os-release && echo $$VERSION_ID)
 OTHER_RELEASE := $(if $(filter debian12,$(RELEASE)),debian13,debian12)
 RELEASES := debian12 debian13
 
+# One time for every file that a build writes where it would write the
+# clock's, so that a commit gives the same bytes at any time: the latest
+# debian/changelog entry's, unless the caller sets one. CMake takes the same
+# when run alone (cmake/source_date_epoch.cmake), and so does
+# dpkg-buildpackage.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell dpkg-parsechangelog -S Timestamp 2>/dev/null)
+endif
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
+
 # The package is built from a copy of the source tree, so that its build
 # folder and the files dpkg-buildpackage writes beside the tree stay in here;
 # each release's in a folder of its own.
@@ -42,8 +57,9 @@ DEB_DIR := $(BUILD)/deb/$(RELEASE)
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps deps-run deps-deb deps-other-release deps-web run test build deb windows windows-artefacts web run-web native-web-tools clean $(addprefix build-,app $(TEST_CONFIGS)) \
-        $(addprefix test-,$(TEST_CONFIGS) package other-release $(RELEASES)) $(addprefix deb-,$(RELEASES))
+.PHONY: all deps deps-run deps-deb deps-other-release deps-release deps-web run test build deb windows windows-artefacts windows-release \
+        web web-artefacts web-release run-web native-web-tools release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
+        $(addprefix test-,$(TEST_CONFIGS) package other-release release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
 
@@ -59,6 +75,9 @@ deps-deb:
 deps-other-release:
 	@bash tools/install-deps.sh other-release
 
+deps-release:
+	@bash tools/install-deps.sh release
+
 deps-web:
 	@bash tools/install-deps.sh web
 
@@ -73,16 +92,21 @@ $(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
 
 # emcc runs its own scripts under Node with Debian's JavaScript modules,
 # which a Node from elsewhere does not look for by itself.
-$(BUILD)/web/build.ninja build-web test-web web-artefacts: export NODE_PATH := /usr/share/nodejs
+$(BUILD)/web/build.ninja build-web test-web web-artefacts web-release: export NODE_PATH := /usr/share/nodejs
 
 # The page as a site that any static web server serves as it is, and its zip.
 WEB_PORT ?= 8080
 web: deps-web
 	@$(MAKE) --no-print-directory web-artefacts
 
+WEB_ARTEFACTS := manevr_web_zip
 web-artefacts: build-web
-	cmake --build $(BUILD)/web -j $(JOBS) --target manevr_web_zip
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
 	@echo "manevr: built $(BUILD)/web/site and"; cd $(BUILD)/web && ls manevr-web-*.zip
+
+# The zip alone, without the tests.
+web-release: $(BUILD)/web/build.ninja
+	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
 
 # The page's tests hold it to the native build: the stored layout and the
 # calculate command's texts from two tools of the gcc configuration.
@@ -95,14 +119,19 @@ run-web: web
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(BUILD)/web/site
 
 # The Windows program with its zip and MSI; its tests install the MSI.
-WINDOWS_ARTEFACTS := manevr_zip manevr_msi
+WINDOWS_ARTEFACTS := manevr_exe manevr_zip manevr_msi
+WINDOWS_PACKAGES := $(BUILD)/windows/packaging/windows
 windows: deps
 	@$(MAKE) --no-print-directory windows-artefacts
 
 windows-artefacts: build-windows
 	cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_ARTEFACTS)
-	@echo "manevr: built in $(BUILD)/windows/packaging/windows:"; \
-	  cd $(BUILD)/windows/packaging/windows && ls manevr-*.zip manevr-*.msi
+	@echo "manevr: built in $(WINDOWS_PACKAGES):"; \
+	  cd $(WINDOWS_PACKAGES) && ls manevr-*.exe manevr-*.zip manevr-*.msi
+
+# The same files alone, without the tests and the programs they run.
+windows-release: $(BUILD)/windows/build.ninja
+	cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_ARTEFACTS)
 
 test-windows: windows-artefacts
 	cd $(BUILD)/windows && ctest --output-on-failure -j $(JOBS)
@@ -143,8 +172,34 @@ $(addprefix test-,$(RELEASES)): test-%: deps-other-release
 
 test-other-release: test-$(OTHER_RELEASE)
 
+# A release: every file of it that this machine makes, and the targets that
+# make them (the Debian package, the Windows files and the page's zip); a part
+# that joins the release is added to both lists. They are gathered in
+# build/release with a SHA256SUMS file (sha256sum's format, sorted by name)
+# against which a download is checked.
+VERSION := $(shell sed -n 's/^project.manevr VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+RELEASE_TARGETS := deb windows-release web-release
+RELEASE_FILES = $(DEB_FILE) $(addprefix $(WINDOWS_PACKAGES)/manevr-$(VERSION),.exe .zip .msi) \
+                $(BUILD)/web/manevr-web-$(VERSION).zip
+RELEASE_DIR := $(BUILD)/release
+
+release: deps-release
+	@$(MAKE) --no-print-directory release-files
+
+release-files: $(RELEASE_TARGETS)
+	rm -rf $(RELEASE_DIR)
+	mkdir -p $(RELEASE_DIR)
+	cp $(RELEASE_FILES) $(RELEASE_DIR)/
+	cd $(RELEASE_DIR) && sha256sum $$(printf '%s\n' $(notdir $(RELEASE_FILES)) | LC_ALL=C sort) > SHA256SUMS
+	@echo "manevr: the release in $(RELEASE_DIR):"; cat $(RELEASE_DIR)/SHA256SUMS
+
+# The release built here and again in a copy of the tree elsewhere, under
+# another time zone, umask, locale and clock: the same bytes both times.
+test-release:
+	bash tests/release/reproducible_test.sh $(CURDIR) $(JOBS)
+
 test: deps
-	@set -e; for c in $(TEST_CONFIGS) package other-release; do \
+	@set -e; for c in $(TEST_CONFIGS) package other-release release; do \
 	  echo "== $$c =="; $(MAKE) --no-print-directory test-$$c; done
 
 clean:

@@ -19,9 +19,11 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(MANEVR_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
 
 # A C++ throw needs exception support in emscripten (without it, it aborts).
-# The WebAssembly instructions for it, which every current engine has,
-# rather than JavaScript exceptions, which cost a call into JavaScript at
-# every function that may throw. No eval and no new Function anywhere in the
-# loader, so that a page's Content-Security-Policy can forbid both.
-set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sDYNAMIC_EXECUTION=0")
+# emscripten's JavaScript-based exceptions, not WebAssembly's own
+# instructions (-fwasm-exceptions): with emscripten 3.1.6 those work in
+# Chromium and Firefox, but in WebKitGTK 2.50 no catch takes the throw, and
+# every failure would end uncaught instead of in the error box. No eval and
+# no new Function anywhere in the loader, so that a page's
+# Content-Security-Policy can forbid both.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sDYNAMIC_EXECUTION=0")

@@ -1,37 +1,63 @@
-# Makes a zip of a folder's files that is the same, byte for byte, for the
-# same files on any machine, path, clock, time zone, umask or locale: the
-# members sorted by name (bytewise), each with mode 0644 and the time
-# TIMESTAMP (seconds since 1970, UTC; from debian/changelog's latest entry
-# by default), no directory entries and no extra fields.
-#   cmake -DFOLDER=build/web/site -DOUTPUT=build/web/manevr-web-1.2.zip
-#         [-DPREFIX=manevr-web-1.2/] [-DTIMESTAMP=1798511284] -P cmake/reproducible_zip.cmake
-#
-# zip writes member times in the local time zone of the moment, hence TZ=UTC.
+# Zips a folder so that the same files give the same bytes on any machine:
+# the folder is the zip's one top folder, its members go in in byte order of
+# their names (not the order the file system lists them in), all with the
+# time SOURCE_DATE_EPOCH as UTC (a zip keeps local times without a zone),
+# modes rw-r--r-- and, for folders and what its owner may run, rwxr-xr-x
+# (not what the umask left), and no owner or other extra fields (zip -X).
+# The folder's files get these times and modes themselves: it is meant to be
+# a staging copy.
+#   cmake -DFOLDER=<stage>/manevr-1.2 -DZIP=<out>/manevr-1.2.zip -DSOURCE_DATE_EPOCH=1797906484 \
+#         -P cmake/reproducible_zip.cmake
+#   # manevr-1.2/, manevr-1.2/LICENSE.txt, manevr-1.2/README.txt, manevr-1.2/manevr.exe
+#   #   all dated 2026-12-22 02:28:04
+# In a build, with the time the configure step took (cmake/source_date_epoch.cmake):
+#   add_custom_command(OUTPUT ${zip} ...
+#     COMMAND ${CMAKE_COMMAND} -DFOLDER=${stage} -DZIP=${zip} -DSOURCE_DATE_EPOCH=${MANEVR_SOURCE_DATE_EPOCH}
+#             -P ${PROJECT_SOURCE_DIR}/cmake/reproducible_zip.cmake ...)
 cmake_minimum_required(VERSION 3.25)
-find_program(ZIP zip REQUIRED)
-if(NOT DEFINED TIMESTAMP)
-  if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(TIMESTAMP $ENV{SOURCE_DATE_EPOCH})
-  else()
-    execute_process(COMMAND dpkg-parsechangelog -l ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog -S Timestamp
-                    OUTPUT_VARIABLE TIMESTAMP OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+foreach(argument FOLDER ZIP SOURCE_DATE_EPOCH)
+  if("${${argument}}" STREQUAL "")
+    message(FATAL_ERROR "reproducible_zip.cmake needs -D${argument}=...")
   endif()
-endif()
-
-# The members are staged under PREFIX, so that the folder itself is left as it is.
-get_filename_component(OUTPUT ${OUTPUT} ABSOLUTE)
-set(stage ${OUTPUT}.stage)
-file(REMOVE_RECURSE ${stage} ${OUTPUT})
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${FOLDER} ${FOLDER}/*)
-set(members "")
-foreach(file IN LISTS files)
-  set(member "${PREFIX}${file}")
-  configure_file(${FOLDER}/${file} ${stage}/${member} COPYONLY)
-  file(CHMOD ${stage}/${member} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  list(APPEND members "${member}")
 endforeach()
-list(SORT members COMPARE STRING CASE SENSITIVE)
-execute_process(COMMAND touch -h -d @${TIMESTAMP} ${members} WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${ZIP} -X -D -q -9 ${OUTPUT} ${members}
-                WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE ${stage})
+if(NOT SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is seconds since 1970, not '${SOURCE_DATE_EPOCH}'")
+endif()
+get_filename_component(FOLDER "${FOLDER}" ABSOLUTE)
+get_filename_component(ZIP "${ZIP}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${FOLDER}")
+  message(FATAL_ERROR "no folder ${FOLDER} to zip")
+endif()
+find_program(zip_program zip REQUIRED)
+find_program(touch_program touch REQUIRED)
+find_program(chmod_program chmod REQUIRED)
+
+get_filename_component(parent "${FOLDER}" DIRECTORY)
+get_filename_component(top "${FOLDER}" NAME)
+file(GLOB_RECURSE members LIST_DIRECTORIES true RELATIVE "${parent}" "${FOLDER}/*")
+list(APPEND members "${top}")
+list(SORT members COMPARE STRING)
+
+# The owner's permissions for all, less writing: what the umask took away
+# from the group and the others comes back, what it gave them goes.
+execute_process(COMMAND ${chmod_program} -R u+rwX,go=u,go-w "${FOLDER}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${touch_program} -h -d @${SOURCE_DATE_EPOCH} ${members}
+                WORKING_DIRECTORY "${parent}" COMMAND_ERROR_IS_FATAL ANY)
+
+# zip takes the names one a line, in this order; a zip keeps the local time,
+# so the zone is UTC; its options from the environment (ZIPOPT, ZIP) stay out.
+string(REPLACE ";" "\n" list "${members}")
+set(list_file "${ZIP}.members")
+file(WRITE "${list_file}" "${list}\n")
+file(REMOVE "${ZIP}")
+set(ENV{TZ} UTC0)
+set(ENV{LC_ALL} C.UTF-8)
+unset(ENV{ZIPOPT})
+unset(ENV{ZIP})
+execute_process(COMMAND ${zip_program} -q -X -@ "${ZIP}"
+                INPUT_FILE "${list_file}" WORKING_DIRECTORY "${parent}" RESULT_VARIABLE failed)
+file(REMOVE "${list_file}")
+if(failed)
+  file(REMOVE "${ZIP}")
+  message(FATAL_ERROR "zip could not make ${ZIP}: ${failed}")
+endif()

@@ -19,7 +19,16 @@
 // The application's title is derived once at start-up from the running
 // executable (ApplicationTitle) and kept as the application's name, from
 // where the boxes read it back.
+//
+// Each front end implements these three in convert/<platform>/ and runs the
+// handling of every window message in GuardMessage (the rest of its duties:
+// ui/front_end.h):
+//
+//   LRESULT result = 0;
+//   GuardMessage([&] { result = form->OnMessage(message, wParam, lParam); });
 #pragma once
+
+#include <exception>
 
 #include "convert/arithmetic.h"
 
@@ -31,3 +40,17 @@ void ShowFailure(const Exception& failure);
 // The place that the box names is where the failure was met: the caller's
 // return address, as an offset into the module that holds it.
 [[noreturn]] void ShowFatalFailure(const std::exception& failure);
+
+// The handling of one window message ends here: a failure that `handle`
+// lets through, of the Exception family or any other std::exception (shown
+// by its what()), is shown by ShowFailure and dropped, and the loop goes on.
+template <class Handler>
+void GuardMessage(Handler&& handle) {
+  try {
+    handle();
+  } catch (const Exception& failure) {
+    ShowFailure(failure);
+  } catch (const std::exception& failure) {
+    ShowFailure(Exception(failure.what()));
+  }
+}

@@ -47,3 +47,9 @@ TFatalFailure FatalFailureOf(const std::exception& failure) {
       abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status), std::free);
   return {status == 0 ? name.get() : typeid(failure).name(), failure.what()};
 }
+
+std::string FatalBoxText(const std::exception& failure, std::string_view modulePath, std::string_view separators,
+                         std::uintptr_t offset) {
+  const TFatalFailure shown = FatalFailureOf(failure);
+  return FatalFailureText(shown.Kind, ModuleFileName(modulePath, separators), offset, shown.Message);
+}

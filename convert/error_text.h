@@ -1,8 +1,8 @@
 // The texts of the error boxes, kept apart from the toolkit so that they can
 // be checked without a display.
 //
-//   ApplicationTitle("/opt/bin/ORBIT.CALC")   -> "Orbit"
-//   ApplicationTitle("/usr/bin/manevr")       -> "manevr" (the first letter keeps its case)
+//   ApplicationTitle("/opt/bin/ORBIT.CALC", kPosixPathSeparators) -> "Orbit"
+//   ApplicationTitle("/usr/bin/manevr", kPosixPathSeparators)     -> "manevr" (the first letter keeps its case)
 //   ApplicationTitle("C:\\Program Files\\Manevr\\manevr.exe", kWindowsPathSeparators) -> "manevr"
 //   FailureBoxText("Floating point overflow") -> "Floating point overflow."
 //   FailureBoxText("Stop!")                   -> "Stop!"
@@ -11,31 +11,30 @@
 //        "'x' is not a valid floating point value."
 //   FatalFailureOf(EZeroDivide())     -> {"EZeroDivide", "Floating point division by zero"}
 //   FatalFailureOf(std::bad_alloc())  -> {"std::bad_alloc", "std::bad_alloc"}
+//
+// How much of a message too long for the screen a box shows is one rule
+// for every front end (FittingEnds); each measures with its own toolkit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
-// The characters that end a folder name in a path: on POSIX systems '/'
-// alone (a backslash is an ordinary character of a file name there), on
-// Windows the backslash and '/'. kPathSeparators is the set of the system
-// built for.
+// The characters that end a folder name in a path, as each front end's
+// toolkit writes paths: '/' alone (a backslash is an ordinary character of
+// a file name on POSIX systems, and Qt writes '/' everywhere), or for the
+// Windows functions the backslash and '/'.
 inline constexpr std::string_view kPosixPathSeparators = "/";
 inline constexpr std::string_view kWindowsPathSeparators = "\\/";
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = kWindowsPathSeparators;
-#else
-inline constexpr std::string_view kPathSeparators = kPosixPathSeparators;
-#endif
 
 // The file name of an executable path: what follows the last separator.
-std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators = kPathSeparators);
+std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators);
 
 // The application's title: the file name cut at its first '.', with every
 // character but the first lower-cased (ASCII letters; other bytes stay).
-std::string ApplicationTitle(std::string_view executablePath, std::string_view separators = kPathSeparators);
+std::string ApplicationTitle(std::string_view executablePath, std::string_view separators);
 
 // The message of the ordinary error box: a '.' is appended when the message
 // is not empty and its last character's code is greater than that of '.'.
@@ -55,4 +54,39 @@ struct TFatalFailure {
 };
 TFatalFailure FatalFailureOf(const std::exception& failure);
 
+// The whole text of the last-resort box for a failure met at `offset` into
+// the module of that path.
+std::string FatalBoxText(const std::exception& failure, std::string_view modulePath, std::string_view separators,
+                         std::uintptr_t offset);
+
 inline constexpr const char* kFatalFailureCaption = "Application Error";
+
+// How much of a message a box shows where all of it may not fit the screen:
+// the whole message where fits(kWholeMessage) holds; otherwise its middle
+// replaced by "…", keeping the largest number of units of each end, up to
+// half the length, for which fits(kept) holds. Short ends are tried first,
+// doubling from 32, so that a long message is measured only in short forms;
+// 0 ("…" alone) is the last resort and is not tried. The front end cuts
+// and measures (fits), at its own boundaries of characters.
+//
+//   FittingEnds(30000, fits)   // 1843: fits(1843) and not fits(1844)
+inline constexpr std::size_t kWholeMessage = static_cast<std::size_t>(-1);
+
+template <class Fits>
+std::size_t FittingEnds(std::size_t length, Fits fits) {
+  if (fits(kWholeMessage)) return kWholeMessage;
+  const std::size_t half = length / 2;
+  std::size_t fitting = 0;
+  std::size_t tooLong = 32;
+  while (tooLong <= half) {
+    if (!fits(tooLong)) break;
+    fitting = tooLong;
+    tooLong *= 2;
+  }
+  if (tooLong > half + 1) tooLong = half + 1;
+  while (tooLong - fitting > 1) {
+    const std::size_t kept = fitting + (tooLong - fitting) / 2;
+    (fits(kept) ? fitting : tooLong) = kept;
+  }
+  return fitting;
+}

@@ -4,6 +4,9 @@
 #   run   the build dependencies without the tests (build profile nocheck),
 #         and what the program needs to run (the Depends of the package)
 #   deb   the build dependencies of the package with its own tests
+#   release  what make release needs: the package's build dependencies, the
+#         Windows build's and the page's (build profiles pkg.manevr.windows and
+#         pkg.manevr.web)
 #   test  everything: build profiles pkg.manevr.alltests, pkg.manevr.windows and
 #         pkg.manevr.web, and the Depends
 #   web   what the page's build and its tests under Node need (build profile
@@ -21,11 +24,13 @@ case "$mode" in
   run) profiles=nocheck ;;
   # A package build asked to skip its tests needs no test packages either.
   deb) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck; else profiles=; fi ;;
+  release) if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=nocheck,; else profiles=; fi
+           profiles+=pkg.manevr.windows,pkg.manevr.web ;;
   test) profiles=pkg.manevr.alltests,pkg.manevr.windows,pkg.manevr.web ;;
   web) profiles=nocheck,pkg.manevr.web ;;
   package-checks) profiles=pkg.manevr.alltests ;;
   other-release) profiles=nocheck,pkg.manevr.otherrelease ;;
-  *) echo "usage: $0 [run|deb|test|web|package-checks|other-release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|deb|release|test|web|package-checks|other-release]" >&2; exit 2 ;;
 esac
 
 # The Depends of the binary package, less what dh fills in at build time.

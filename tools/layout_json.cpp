@@ -3,7 +3,7 @@
 // they see to the layout itself and not to a copy of it:
 //
 //   {"caption": "...", "clientWidth": 675, "clientHeight": 418,
-//    "checkedButton": "RadioButton1",
+//    "checkedButton": "RadioButton1", "radioGroup": "Небесное тело", "stopIcon": "Ошибка",
 //    "controls": [{"name": "Label1", "kind": "label", "left": 128, "top": 24,
 //                  "width": 0, "height": 0, "tabOrder": -1, "text": "h1 (км)"}, ...],
 //    "captions": [{"label": "Label1", "field": "Edit1"}, ...],
@@ -28,7 +28,9 @@ int main() {
   std::string out = "{\"caption\": " + JsonText(form.Frame.Caption) +
                     ", \"clientWidth\": " + std::to_string(form.Frame.ClientWidth()) +
                     ", \"clientHeight\": " + std::to_string(form.Frame.ClientHeight()) +
-                    ", \"checkedButton\": " + JsonText(form.CheckedButton) + ",\n \"controls\": [";
+                    ", \"checkedButton\": " + JsonText(form.CheckedButton) +
+                    ", \"radioGroup\": " + JsonText(form.RadioGroup) + ", \"stopIcon\": " + JsonText(kStopIconName) +
+                    ",\n \"controls\": [";
   const char* separator = "\n  ";
   for (const TLaidOutControl& c : form.Controls) {
     out += separator;

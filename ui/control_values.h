@@ -20,6 +20,6 @@ class TControlValues {
   virtual std::string Text(const TLaidOutControl& control) const = 0;
   // Replaces it at once.
   virtual void SetText(const TLaidOutControl& control, const std::string& text) = 0;
-  // Whether a radio button is checked; false for other kinds.
-  virtual bool IsChecked(const TLaidOutControl& control) const = 0;
+  // Whether a radio button is checked (its Checked); false for other kinds.
+  virtual bool Checked(const TLaidOutControl& control) const = 0;
 };

@@ -18,4 +18,4 @@ void TForm1Fields::WriteField(TField field, const std::string& text) {
   controls_.SetText(*fields_[static_cast<int>(field) - 1], text);
 }
 
-bool TForm1Fields::isChecked(TBodyId body) const { return controls_.IsChecked(*bodies_[body]); }
+bool TForm1Fields::isChecked(TBodyId body) const { return controls_.Checked(*bodies_[body]); }

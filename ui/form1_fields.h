@@ -4,10 +4,8 @@
 // A field is the text of the edit of the same name (TField::Edit3 is
 // Edit3), and a body is checked when its radio button (BodyButtonName) is.
 //
-//   class TForm1 : public TForm, public TControlValues, public TForm1Fields {
-//     TForm1() : TForm1Fields(static_cast<TControlValues&>(*this)) { ... }
-//   };
-//   form.Button1Click(nullptr);   // Edit3 "6371", Edit4 "398560", ...
+//   TForm1Fields fields(controls);   // over a window's TControlValues (TMainForm in ui/manevr1.h)
+//   fields.Button1Click(nullptr);    // Edit3 "6371", Edit4 "398560", ...
 #pragma once
 
 #include <array>

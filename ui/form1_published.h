@@ -2,12 +2,11 @@
 // Edit1 to Edit18, Label1 to Label21, RadioButton1 to RadioButton10 and
 // Button1, each bound to the control of its name in the stored layout
 // (kForm1). A front end gives its own control types and the lookup of a
-// control by name, which throws where the layout has no such control:
+// control by name, which throws where the layout has no such control
+// (TMainForm in ui/manevr1.h binds them so):
 //
-//   class TForm1 : public TForm, public TForm1Published<TEdit, TLabel, TRadioButton, TButton> {
-//     TForm1() { BindPublished([this]<class C>(const std::string& name) { return Find<C>(name); }); }
-//   };
-//   form.Edit17->text();   // "3300"
+//   BindPublished([this]<class C>(const std::string& name) { return this->template Find<C>(name); });
+//   form.Edit17->text();   // "3300" with Qt
 //
 // On Win32 every control is a window handle, so each type is HWND__.
 #pragma once

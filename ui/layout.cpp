@@ -1,5 +1,6 @@
 #include "ui/layout.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -90,8 +91,9 @@ constexpr const char* kBodyButtons[kBodyCount] = {
 
 }  // namespace
 
-const TStoredForm kForm1{{65, 105, 683, 445, "Ведрикс  !!!!!!!!"}, kForm1Controls, kForm1Captions, "RadioButton1"};
-const TStoredForm kForm2{{201, 179, 544, 375, "Form2"}, {}, {}, nullptr};
+const TStoredForm kForm1{{65, 105, 683, 445, "Ведрикс  !!!!!!!!"}, kForm1Controls, kForm1Captions, "RadioButton1",
+                         "Небесное тело", "TForm1"};
+const TStoredForm kForm2{{201, 179, 544, 375, "Form2"}, {}, {}, nullptr, nullptr, "TForm2"};
 
 std::size_t StoredIndex(const TStoredForm& form, std::string_view name) {
   for (std::size_t i = 0; i < form.Controls.size(); ++i) {
@@ -105,3 +107,21 @@ const TLaidOutControl& LaidOutControl(const TStoredForm& form, std::string_view 
 }
 
 const char* BodyButtonName(TBodyId body) { return kBodyButtons[body]; }
+
+std::vector<std::size_t> TabOrder(const TStoredForm& form) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < form.Controls.size(); ++i) {
+    if (form.Controls[i].TabOrder >= 0) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
+    return form.Controls[a].TabOrder < form.Controls[b].TabOrder;
+  });
+  return order;
+}
+
+TScreenRect FrameInside(const TScreenRect& frame, const TScreenRect& area) {
+  const int width = std::min(frame.Width, area.Width);
+  const int height = std::min(frame.Height, area.Height);
+  return {std::clamp(frame.Left, area.Left, area.Left + area.Width - width),
+          std::clamp(frame.Top, area.Top, area.Top + area.Height - height), width, height};
+}

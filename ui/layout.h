@@ -10,11 +10,15 @@
 //
 // A label has no stored size: it sizes itself to its caption in the
 // window's font (Width and Height 0), and it takes no focus (TabOrder -1).
+//
+// What a screen reader calls the form's radio buttons as one group, and the
+// stop icon of the error boxes, is stored here too, for every front end.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "calc/bodies.h"
 
@@ -46,6 +50,10 @@ struct TLaidOutControl {
   int Height;    // 0: sized to its caption
   int TabOrder;  // -1: no stop of the focus order
   const char* Text;  // caption or initial text, UTF-8
+
+  // Without a stored width or height it takes the size of its caption in
+  // the window's font, as every label does.
+  constexpr bool SizedToCaption() const { return Width == 0 || Height == 0; }
 };
 
 // A label that names a field for a screen reader: the caption that stands
@@ -60,6 +68,10 @@ struct TStoredForm {
   std::span<const TLaidOutControl> Controls;
   std::span<const TFieldCaption> Captions;
   const char* CheckedButton;  // the radio button checked at creation, or nullptr
+  // All radio buttons of a form are one exclusive group; a screen reader
+  // names it so ("Небесное тело"). nullptr: no name.
+  const char* RadioGroup;
+  const char* ClassName;  // the form's type, "TForm1"
 };
 
 extern const TStoredForm kForm1;
@@ -72,3 +84,28 @@ std::size_t StoredIndex(const TStoredForm& form, std::string_view name);
 
 // The radio button of Form1 that selects the body.
 const char* BodyButtonName(TBodyId body);
+
+// The stored indices of the controls that take the focus, by tab order
+// (controls of equal tab order in stored order). The focus starts at the
+// first.
+std::vector<std::size_t> TabOrder(const TStoredForm& form);
+
+// A rectangle on the screen, in pixels.
+struct TScreenRect {
+  int Left;
+  int Top;
+  int Width;
+  int Height;
+  friend bool operator==(const TScreenRect&, const TScreenRect&) = default;
+};
+
+// Where a window opens: its stored frame where that fits the available area
+// of its screen; otherwise the nearest frame inside the area, no larger than
+// the stored one (moved and shrunk only as far as needed).
+//
+//   FrameInside({300, 400, 683, 445}, {0, 0, 800, 800}) == {117, 355, 683, 445}
+TScreenRect FrameInside(const TScreenRect& frame, const TScreenRect& area);
+
+// What a screen reader names the stop icon of the error boxes: the word that
+// a sighted user reads in it.
+inline constexpr const char* kStopIconName = "Ошибка";

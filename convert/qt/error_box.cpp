@@ -18,9 +18,11 @@
 #include <cstdlib>
 
 #include "convert/error_text.h"
+#include "ui/layout.h"
 
 namespace {
 
+// Written with '/' on every system.
 std::string ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
 // A press-and-drag or an open popup would otherwise keep the mouse while the
@@ -45,7 +47,7 @@ class TStopBox : public QMessageBox {
     setWindowModality(Qt::ApplicationModal);
     // A screen reader names the picture as a sighted user reads it.
     if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-      icon->setAccessibleName(QString::fromUtf8("Ошибка"));
+      icon->setAccessibleName(QString::fromUtf8(kStopIconName));
   }
 
  protected:
@@ -127,6 +129,7 @@ class TStopBox : public QMessageBox {
   // The message with its middle replaced by "…", keeping `kept` characters
   // of each end, cut between characters as a reader sees them.
   QString Elided(qsizetype kept) {
+    if (!boundaries_.isValid()) boundaries_ = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, message_);
     boundaries_.setPosition(kept);
     if (!boundaries_.isAtBoundary()) boundaries_.toPreviousBoundary();
     const qsizetype head = std::max<qsizetype>(boundaries_.position(), 0);
@@ -143,32 +146,18 @@ class TStopBox : public QMessageBox {
       return;
     }
     const QSize room = screen->availableGeometry().size() - FrameExtra();
-    // Laid out in lines as wide as the whole room, a text still taller than
-    // the room cannot fit; the box need not measure it.
-    const bool mayFit = WrappedSize(message_, font(), room.width(), room.height()).height() <= room.height();
-    if (mayFit) {
+    const std::size_t kept = FittingEnds(static_cast<std::size_t>(message_.size()), [&](std::size_t ends) {
+      if (ends != kWholeMessage) {
+        setText(Elided(static_cast<qsizetype>(ends)));
+        return Fits(room);
+      }
+      // Laid out in lines as wide as the whole room, a text still taller
+      // than the room cannot fit; the box need not measure it.
+      if (WrappedSize(message_, font(), room.width(), room.height()).height() > room.height()) return false;
       setText(message_);
-      if (Fits(room)) return;
-    }
-    // The longest ends that still fit, found among short texts first; a box
-    // that shows only "…" is the last resort.
-    boundaries_ = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, message_);
-    const qsizetype half = message_.size() / 2;
-    qsizetype fitting = 0;
-    qsizetype tooLong = 32;
-    while (tooLong <= half) {
-      setText(Elided(tooLong));
-      if (!Fits(room)) break;
-      fitting = tooLong;
-      tooLong *= 2;
-    }
-    tooLong = std::min(tooLong, half + 1);
-    while (tooLong - fitting > 1) {
-      const qsizetype kept = fitting + (tooLong - fitting) / 2;
-      setText(Elided(kept));
-      (Fits(room) ? fitting : tooLong) = kept;
-    }
-    setText(Elided(fitting));
+      return Fits(room);
+    });
+    if (kept != kWholeMessage) setText(Elided(static_cast<qsizetype>(kept)));
   }
 
   const QString message_;
@@ -201,7 +190,7 @@ QWidget* BoxOwner() {
 }  // namespace
 
 void DeriveApplicationTitle() {
-  QCoreApplication::setApplicationName(QString::fromStdString(ApplicationTitle(ExecutablePath())));
+  QCoreApplication::setApplicationName(QString::fromStdString(ApplicationTitle(ExecutablePath(), kPosixPathSeparators)));
 }
 
 void ShowFailure(const Exception& failure) {
@@ -216,9 +205,7 @@ void ShowFailure(const Exception& failure) {
 
 __attribute__((noinline)) void ShowFatalFailure(const std::exception& failure) {
   const std::uintptr_t place = OffsetInModule(__builtin_return_address(0));
-  const std::string path = ExecutablePath();
-  const TFatalFailure shown = FatalFailureOf(failure);
   ShowStopBox(QString::fromLatin1(kFatalFailureCaption),
-              FatalFailureText(shown.Kind, ModuleFileName(path), place, shown.Message), nullptr);
+              FatalBoxText(failure, ExecutablePath(), kPosixPathSeparators, place), nullptr);
   std::exit(1);
 }

@@ -8,6 +8,7 @@
 // with nothing selected copies the box as the desktop's boxes copy
 // theirs, the whole message included.
 //
+// The stop icon is named for screen readers as on the desktop (kStopIconName).
 // The application's title comes from the page's module, the .wasm file
 // that the page loaded: manevr.wasm gives "manevr". WebAssembly code has no
 // address that a page could read, so the last-resort box names the place
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "convert/error_text.h"
+#include "ui/layout.h"
 
 // The path of the module's URL, percent-encoding undone, into a buffer of
 // `size` bytes.
@@ -32,15 +34,16 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
   stringToUTF8(path, buffer, size);
 });
 
-// Fills the box `id` (its caption, text and OK are id + "Caption", "Text",
-// "OK") and opens it. A fatal box hides the page for good.
-EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* text, bool fatal), {
+// Fills the box `id` (its caption, icon, text and OK are id + "Caption",
+// "Icon", "Text", "OK") and opens it. A fatal box hides the page for good.
+EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* iconName, const char* text, bool fatal), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
   if (!box) return;
   const ok = document.getElementById(name + "OK");
   const message = document.getElementById(name + "Text");
   document.getElementById(name + "Caption").textContent = UTF8ToString(caption);
+  document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
   message.textContent = UTF8ToString(text);
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
@@ -92,15 +95,13 @@ std::string ModulePath() {
 void DeriveApplicationTitle() { applicationTitle = ApplicationTitle(ModulePath(), kPosixPathSeparators); }
 
 void ShowFailure(const Exception& failure) {
-  ManevrOpenBox("ErrorBox", applicationTitle.c_str(), FailureBoxText(failure.Message()).c_str(), false);
+  ManevrOpenBox("ErrorBox", applicationTitle.c_str(), kStopIconName, FailureBoxText(failure.Message()).c_str(), false);
   ResetArithmetic();
 }
 
 void ShowFatalFailure(const std::exception& failure) {
-  const TFatalFailure shown = FatalFailureOf(failure);
-  const std::string text =
-      FatalFailureText(shown.Kind, ModuleFileName(ModulePath(), kPosixPathSeparators), 0, shown.Message);
-  ManevrOpenBox("FatalBox", kFatalFailureCaption, text.c_str(), true);
+  const std::string text = FatalBoxText(failure, ModulePath(), kPosixPathSeparators, 0);
+  ManevrOpenBox("FatalBox", kFatalFailureCaption, kStopIconName, text.c_str(), true);
   // Nothing of the program runs after this: the runtime ends, and the page
   // stays as the box leaves it.
   emscripten_force_exit(1);

@@ -10,7 +10,7 @@
 
 #include "convert/error_box.h"
 #include "convert/error_text.h"
-#include "convert/win32/application_window.h"
+#include "convert/win32/box_owner.h"
 #include "convert/win32/wide_text.h"
 
 namespace {
@@ -122,16 +122,10 @@ std::wstring FittingTheScreen(const std::wstring& text, HWND over) {
     const SIZE size = TextExtent(dc, shown, width);
     return size.cx <= width && size.cy <= height;
   };
-  std::wstring shown = text;
-  if (!fits(text)) {
-    std::size_t fitting = 0;
-    std::size_t tooLong = text.size() / 2 + 1;
-    while (tooLong - fitting > 1) {
-      const std::size_t kept = fitting + (tooLong - fitting) / 2;
-      (fits(Elided(text, kept)) ? fitting : tooLong) = kept;
-    }
-    shown = Elided(text, fitting);
-  }
+  const std::size_t kept = FittingEnds(text.size(), [&](std::size_t ends) {
+    return fits(ends == kWholeMessage ? text : Elided(text, ends));
+  });
+  const std::wstring shown = kept == kWholeMessage ? text : Elided(text, kept);
   SelectObject(dc, before);
   DeleteObject(font);
   ReleaseDC(nullptr, dc);
@@ -155,9 +149,7 @@ TPlace PlaceOf(const void* address) {
 
 }  // namespace
 
-void SetApplicationWindow(HWND window) { applicationWindow = window; }
-
-HWND ApplicationWindow() { return applicationWindow; }
+void SetBoxOwner(HWND window) { applicationWindow = window; }
 
 void DeriveApplicationTitle() {
   if (applicationWindow == nullptr) return;
@@ -185,9 +177,7 @@ void ShowFailure(const Exception& failure) {
 
 __attribute__((noinline)) void ShowFatalFailure(const std::exception& failure) {
   const TPlace place = PlaceOf(__builtin_return_address(0));
-  const TFatalFailure shown = FatalFailureOf(failure);
-  const std::string text = FatalFailureText(shown.Kind, ModuleFileName(Utf8(place.module), kWindowsPathSeparators),
-                                            place.offset, shown.Message);
+  const std::string text = FatalBoxText(failure, Utf8(place.module), kWindowsPathSeparators, place.offset);
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(kFatalFailureCaption).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   std::exit(1);
 }

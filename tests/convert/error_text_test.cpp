@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -23,7 +24,7 @@ TEST(ErrorTextTest, TitleIsTheFileNameCutAtItsFirstDotWithTheFirstLetterKeptAndT
       {"/usr/local/bin/", ""},
       {"/usr/bin/Tool.v2.run", "Tool"},
   };
-  for (const auto& row : rows) EXPECT_EQ(ApplicationTitle(row.path), row.title) << row.path;
+  for (const auto& row : rows) EXPECT_EQ(ApplicationTitle(row.path, kPosixPathSeparators), row.title) << row.path;
 }
 
 // A backslash ends a folder only on Windows; on POSIX systems it may stand
@@ -50,11 +51,6 @@ TEST(ErrorTextTest, TheSeparatorsOfEachSystemEndTheFolders) {
     EXPECT_EQ(ModuleFileName(row.path, kWindowsPathSeparators), row.windows);
     EXPECT_EQ(ApplicationTitle(row.path, kWindowsPathSeparators), row.windowsTitle);
   }
-#ifdef _WIN32
-  EXPECT_EQ(kPathSeparators, kWindowsPathSeparators);
-#else
-  EXPECT_EQ(kPathSeparators, kPosixPathSeparators);
-#endif
 }
 
 TEST(ErrorTextTest, BoxTextGetsAPeriodAfterCharactersAboveThePeriodOnly) {
@@ -79,7 +75,7 @@ TEST(ErrorTextTest, BoxTextGetsAPeriodAfterCharactersAboveThePeriodOnly) {
 }
 
 TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
-  EXPECT_EQ(FatalFailureText("EConvertError", ModuleFileName("/usr/bin/manevr"), 0x4012AB,
+  EXPECT_EQ(FatalFailureText("EConvertError", ModuleFileName("/usr/bin/manevr", kPosixPathSeparators), 0x4012AB,
                              "'x' is not a valid floating point value"),
             "Exception EConvertError in module manevr at 00000000004012AB.\n"
             "'x' is not a valid floating point value.");
@@ -88,6 +84,43 @@ TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
             "Exception EZeroDivide in module manevr at 0000000000000000.\nStop!.");
   EXPECT_EQ(FatalFailureText("Exception", "m", 1, "done."), "Exception Exception in module m at 0000000000000001.\ndone.");
   EXPECT_EQ(FatalFailureText("Exception", "m", 1, ""), "Exception Exception in module m at 0000000000000001.\n");
+  // The whole text from the failure and the module's path as each platform writes it.
+  EXPECT_EQ(FatalBoxText(EConvertError("'x' is not a valid floating point value"), "C:\\Tools\\ORBIT.CALC.exe",
+                         kWindowsPathSeparators, 0x1A2B),
+            "Exception EConvertError in module ORBIT.CALC.exe at 0000000000001A2B.\n"
+            "'x' is not a valid floating point value.");
+  EXPECT_EQ(FatalBoxText(std::bad_alloc(), "/opt/odd\\ORBIT.CALC", kPosixPathSeparators, 0),
+            "Exception std::bad_alloc in module odd\\ORBIT.CALC at 0000000000000000.\nstd::bad_alloc.");
+}
+
+// How much of a long message a box keeps, against a measure that fits a
+// box of a given room: the longest ends that fit, and only short forms of a
+// long message measured.
+TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
+  const struct {
+    std::size_t length;
+    std::size_t room;  // the longest shown text that fits, in units
+    std::size_t kept;
+  } cases[] = {
+      {40, 100, kWholeMessage},  // fits whole
+      {100, 100, kWholeMessage},
+      {101, 100, 49},            // 49 + "…" + 49
+      {30000, 3687, 1843},
+      {30000, 2, 0},             // "…" alone
+      {31, 20, 9},               // shorter than the first try of 32
+      {1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::size_t longestTried = 0;
+    const auto fits = [&](std::size_t kept) {
+      const std::size_t shown = kept == kWholeMessage ? c.length : 2 * kept + 1;
+      if (kept != kWholeMessage) longestTried = std::max(longestTried, kept);
+      return shown <= c.room;
+    };
+    EXPECT_EQ(FittingEnds(c.length, fits), c.kept);
+    EXPECT_LE(longestTried, std::max<std::size_t>(2 * c.kept + 2, 32));
+  }
 }
 
 // The last-resort box on every platform: the family by its own kind, even

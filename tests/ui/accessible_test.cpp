@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "box_watcher.h"
-#include "ui/qt/manevr1.h"
+#include "ui/qt/startup.h"
 
 namespace {
 

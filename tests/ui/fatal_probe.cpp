@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     TBoxWatcher boxes;
     boxes.OnSeen = Print;
     failNextAllocation = true;
-    return RunManevr(application);  // 0 would mean the windows were made after all
+    return RunForms(application, Form1, Form2);  // 0 would mean the windows were made after all
   }
   QWidget window;  // the ordinary box stands over the active window
   window.show();

@@ -6,15 +6,23 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/arithmetic.h"
+#include "convert/error_text.h"
 #include "support/expected_form1.h"
 #include "support/initial_earth.h"
 #include "ui/form1_fields.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
+#include "ui/front_end.h"
+#include "ui/manevr1.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -55,20 +63,44 @@ TEST(Form1Layout, FrameGivesTheClientAreaAndCaption) {
   EXPECT_EQ(kForm2.Frame.Height, 375);
   EXPECT_TRUE(kForm2.Controls.empty());
   EXPECT_EQ(kForm2.CheckedButton, nullptr);
+  EXPECT_STREQ(kForm1.ClassName, "TForm1");
+  EXPECT_STREQ(kForm2.ClassName, "TForm2");
+  EXPECT_STREQ(kForm1.RadioGroup, "Небесное тело");
+  EXPECT_EQ(kForm2.RadioGroup, nullptr);
 }
 
-// The focus order walks the tab orders upwards and, of the body buttons,
-// stops only at the checked one.
+// Every label, and nothing else, takes the size of its caption.
+TEST(Form1Layout, OnlyLabelsAreSizedToTheirCaptions) {
+  for (const TLaidOutControl& control : kForm1.Controls)
+    EXPECT_EQ(control.SizedToCaption(), control.Kind == ckLabel) << control.Name;
+  EXPECT_TRUE((TLaidOutControl{"x", ckLabel, 0, 0, 10, 0, -1, ""}.SizedToCaption()));
+  EXPECT_TRUE((TLaidOutControl{"x", ckLabel, 0, 0, 0, 13, -1, ""}.SizedToCaption()));
+}
+
+// A window opens where it is stored if that fits the screen's available
+// area, else inside it, moved and shrunk only as far as needed.
+TEST(Form1Layout, AFrameOpensInsideTheScreen) {
+  const struct {
+    TScreenRect frame, area, opened;
+  } cases[] = {
+      {{65, 105, 683, 445}, {0, 0, 800, 800}, {65, 105, 683, 445}},
+      {{300, 400, 683, 445}, {0, 0, 800, 800}, {117, 355, 683, 445}},
+      {{-20, -10, 683, 445}, {0, 0, 800, 800}, {0, 0, 683, 445}},
+      {{65, 105, 1000, 900}, {0, 0, 800, 800}, {0, 0, 800, 800}},
+      {{65, 105, 683, 445}, {1920, 40, 640, 480}, {1920, 75, 640, 445}},  // a second monitor, a taskbar above
+      {{65, 105, 683, 445}, {0, 0, 683, 445}, {0, 0, 683, 445}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FrameInside(c.frame, c.area), c.opened) << c.frame.Left << "," << c.frame.Top;
+}
+
+// The focus order walks the tab orders upwards (TabOrder) and, of the body
+// buttons, stops only at the checked one.
 std::vector<std::string> FocusOrder(const char* checked) {
-  std::vector<const TLaidOutControl*> stops;
-  for (const TLaidOutControl& control : kForm1.Controls) {
-    if (control.TabOrder < 0) continue;
-    if (control.Kind == ckRadioButton && std::string(control.Name) != checked) continue;
-    stops.push_back(&control);
-  }
-  std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
   std::vector<std::string> names;
-  for (const TLaidOutControl* stop : stops) names.push_back(stop->Name);
+  for (const std::size_t index : TabOrder(kForm1)) {
+    const TLaidOutControl& control = kForm1.Controls[index];
+    if (control.Kind != ckRadioButton || std::string(control.Name) == checked) names.push_back(control.Name);
+  }
   return names;
 }
 
@@ -95,6 +127,8 @@ TEST(Form1Layout, TabOrdersAreDistinctAndGiveTheFocusOrder) {
   const std::vector<std::string> moon = FocusOrder("RadioButton10");
   EXPECT_EQ(std::vector<std::string>(moon.begin() + 9, moon.begin() + 12),
             (std::vector<std::string>{"Edit9", "RadioButton10", "Edit10"}));
+  EXPECT_EQ(TabOrder(kForm1).size(), 29u);
+  EXPECT_TRUE(TabOrder(kForm2).empty());
 }
 
 std::string SpokenName(const TExpectedControl& expected) {
@@ -163,7 +197,7 @@ class PlainControls : public TControlValues {
     texts_.at(control.Name) = text;
     written.push_back(control.Name);
   }
-  bool IsChecked(const TLaidOutControl& control) const override { return checked_ == control.Name; }
+  bool Checked(const TLaidOutControl& control) const override { return checked_ == control.Name; }
 
   std::map<std::string, std::string> texts_;
   std::string checked_;
@@ -206,6 +240,106 @@ TEST(Form1Fields, EachBodyIsAskedOfItsButton) {
   }
 }
 
+// A front end's form with no toolkit: its controls are their stored entries
+// and plain values. The shared TForm1 over it binds each published control
+// to the control of its name, and a press of Button1 runs the command.
+class PlainForm : public PlainControls {
+ public:
+  using TEdit = const TLaidOutControl;
+  using TLabel = const TLaidOutControl;
+  using TRadioButton = const TLaidOutControl;
+  using TButton = const TLaidOutControl;
+
+  explicit PlainForm(const TStoredForm& layout) : layout_(layout) {}
+  virtual ~PlainForm() = default;
+
+  template <class Kind>
+  Kind* Find(std::string_view name) const {
+    return &LaidOutControl(layout_, name);
+  }
+  void Press(const char* name) { ButtonClick(LaidOutControl(layout_, name)); }
+
+ protected:
+  virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
+
+ private:
+  const TStoredForm& layout_;
+};
+static_assert(TFrontEndForm<PlainForm>);
+
+TEST(Form1Fields, TheSharedMainFormBindsItsControlsAndRunsTheCommandOnButton1) {
+  TMainForm<PlainForm> form;
+  const std::pair<const TLaidOutControl*, const char*> published[] = {
+      {form.Edit1, "Edit1"},   {form.Edit17, "Edit17"}, {form.Label15, "Label15"}, {form.Label16, "Label16"},
+      {form.Label21, "Label21"}, {form.RadioButton10, "RadioButton10"}, {form.Button1, "Button1"},
+  };
+  for (const auto& [control, name] : published) EXPECT_STREQ(control->Name, name);
+  form.Press("Edit1");  // not a push button: nothing
+  EXPECT_TRUE(form.written.empty());
+  form.Press("Button1");
+  EXPECT_EQ(form.written.size(), 13u);
+  EXPECT_EQ(form.texts_["Edit18"], initial_earth::Propellant);
+}
+
+// The last-resort box of a front end with no toolkit: it notes the failure
+// and, instead of ending the process, throws that note to the test.
+struct TFatalShown {
+  std::string kind;
+};
+
+// An application object as a browser's would be: Run returns at once, and
+// the forms live on in the object.
+class PlainApplication : public TFormOwner<PlainForm> {
+ public:
+  int Run() {
+    ++runs;
+    return 0;
+  }
+  int runs = 0;
+  std::vector<PlainForm*> mainForms;
+  std::size_t FormCount() const { return Forms().size(); }
+
+ protected:
+  void MainFormCreated(PlainForm& form) override { mainForms.push_back(&form); }
+};
+static_assert(TFrontEndApplication<PlainApplication>);
+
+// A second form that cannot be made, as when memory has run out.
+class UnmadeForm : public PlainForm {
+ public:
+  UnmadeForm() : PlainForm(kForm2) { throw std::bad_alloc(); }
+};
+
+TEST(Startup, TheMainFormFirstThenTheSecondThenTheLoop) {
+  PlainApplication application;
+  TMainForm<PlainForm>* form1 = nullptr;
+  TSecondForm<PlainForm>* form2 = nullptr;
+  EXPECT_EQ(RunForms(application, form1, form2), 0);
+  ASSERT_NE(form1, nullptr);
+  ASSERT_NE(form2, nullptr);
+  EXPECT_EQ(application.MainForm(), form1);
+  EXPECT_EQ(application.mainForms, std::vector<PlainForm*>{form1});
+  EXPECT_EQ(application.FormCount(), 2u);
+  EXPECT_EQ(application.runs, 1);
+  // What Run left behind stays usable: the forms are the application's.
+  form1->Press("Button1");
+  EXPECT_EQ(form1->texts_["Edit3"], initial_earth::Radius);
+}
+
+TEST(Startup, AFailureWhileTheFormsAreMadeEndsInTheLastResortBoxBeforeTheLoop) {
+  PlainApplication application;
+  TMainForm<PlainForm>* form1 = nullptr;
+  UnmadeForm* form2 = nullptr;
+  try {
+    RunForms(application, form1, form2);
+    ADD_FAILURE() << "no last-resort box";
+  } catch (const TFatalShown& shown) {
+    EXPECT_EQ(shown.kind, "std::bad_alloc");
+  }
+  EXPECT_EQ(application.runs, 0);
+  EXPECT_EQ(form2, nullptr);
+}
+
 TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
   PlainControls controls;
   controls.texts_["Edit1"] = "";
@@ -217,3 +351,5 @@ TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
 }
 
 }  // namespace
+
+void ShowFatalFailure(const std::exception& failure) { throw TFatalShown{FatalFailureOf(failure).Kind}; }

@@ -18,7 +18,7 @@ class Startup : public ::testing::Test {
   // Runs the program; once its loop is going, user does what the user does.
   int Run(std::function<void()> user) {
     QTimer::singleShot(0, application.get(), std::move(user));
-    return RunManevr(*application);
+    return RunForms(*application, Form1, Form2);
   }
 
   std::unique_ptr<TApplication> application = std::make_unique<TApplication>();

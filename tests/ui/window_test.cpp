@@ -19,7 +19,7 @@
 #include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
-#include "ui/qt/manevr1.h"
+#include "ui/qt/startup.h"
 
 namespace {
 
@@ -477,7 +477,7 @@ TEST(Form, OpensInsideTheScreen) {
   ASSERT_EQ(area, QRect(0, 0, 800, 800));
   for (const TPlacement& placement : placements) {
     SCOPED_TRACE(placement.layout.Caption);
-    TForm form({placement.layout, {}, {}, nullptr});
+    TForm form({placement.layout, {}, {}, nullptr, nullptr, "TForm"});
     EXPECT_EQ(form.pos(), placement.frame.topLeft());
     EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TStoredFrame::kFrameBorder, TStoredFrame::kTitleBar + 2 * TStoredFrame::kFrameBorder));
   }

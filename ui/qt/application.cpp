@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "convert/arithmetic.h"
-#include "convert/error_box.h"
 #include "convert/fixed4.h"
 
 namespace {
@@ -120,19 +118,13 @@ void TDesktopStart::Started() { qInstallMessageHandler(toolkitMessages); }
 
 TApplication::TApplication() : QApplication(argc_, argv_) {
   Started();
-  // After the toolkit's own start, so that nothing it loads changes the mode.
-  ResetArithmetic();
-  ReadDecimalPointChar();
-  DeriveApplicationTitle();
+  StartApplication();
   setWindowIcon(ApplicationIcon());
   // Binds the windows to manevr.desktop where the desktop asks for it.
   setDesktopFileName(QStringLiteral("manevr"));
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  if (forms_.empty()) form->installEventFilter(this);
-  forms_.push_back(std::move(form));
-}
+void TApplication::MainFormCreated(TForm& form) { form.installEventFilter(this); }
 
 int TApplication::Run() {
   if (TForm* main = MainForm()) main->show();

@@ -24,9 +24,8 @@
 #pragma once
 
 #include <QApplication>
-#include <memory>
-#include <vector>
 
+#include "ui/application.h"
 #include "ui/qt/form.h"
 
 // The argument vector the toolkit gets: the program's name and nothing else.
@@ -62,18 +61,10 @@ class TDesktopStart {
   void Started();
 };
 
-class TApplication : private TProgramName, private TDesktopStart, public QApplication {
+// The forms' owner is the last base, so that the forms go before the toolkit.
+class TApplication : private TProgramName, private TDesktopStart, public QApplication, public TFormOwner<TForm> {
  public:
   TApplication();
-
-  template <class Form>
-  void CreateForm(Form*& reference) {
-    auto form = std::make_unique<Form>();
-    reference = form.get();
-    Adopt(std::move(form));
-  }
-
-  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
   // Shows the main form and dispatches messages until it is closed; 0 then.
   int Run();
@@ -81,9 +72,5 @@ class TApplication : private TProgramName, private TDesktopStart, public QApplic
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void Adopt(std::unique_ptr<TForm> form);
-
-  std::vector<std::unique_ptr<TForm>> forms_;
+  void MainFormCreated(TForm& form) override;
 };

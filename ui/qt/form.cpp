@@ -1,13 +1,13 @@
 #include "ui/qt/form.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <algorithm>
-#include <exception>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "convert/arithmetic.h"
 #include "convert/error_box.h"
 #include "ui/qt/form_accessible.h"
 
@@ -23,18 +23,15 @@ QFont FormFont() {
   return font;
 }
 
-// The layout's frame where it fits the available area of its screen;
-// otherwise the nearest frame inside that area, no larger than the layout's.
-QRect FrameOnScreen(QRect frame) {
+// The layout's frame inside the available area of its screen (FrameInside).
+QRect FrameOnScreen(const QRect& frame) {
   QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return frame;
   const QRect area = screen->availableGeometry();
-  if (area.contains(frame)) return frame;
-  frame.setSize(frame.size().boundedTo(area.size()));
-  frame.moveTo(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()),
-               std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
-  return frame;
+  const TScreenRect inside = FrameInside({frame.x(), frame.y(), frame.width(), frame.height()},
+                                         {area.x(), area.y(), area.width(), area.height()});
+  return {inside.Left, inside.Top, inside.Width, inside.Height};
 }
 
 }  // namespace
@@ -51,16 +48,7 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (!OnClick) return;
-    // The handling of one window message ends here: whatever the handler
-    // lets through is reported and the loop goes on.
-    try {
-      OnClick(this);
-    } catch (const Exception& failure) {
-      ShowFailure(failure);
-    } catch (const std::exception& failure) {
-      ShowFailure(Exception(failure.what()));
-    }
+    if (OnClick) GuardMessage([this] { OnClick(this); });
   });
 }
 
@@ -90,11 +78,7 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) 
   resize(frame.width() - 2 * TStoredFrame::kFrameBorder,
          frame.height() - TStoredFrame::kTitleBar - 2 * TStoredFrame::kFrameBorder);
 
-  std::vector<std::pair<int, QWidget*>> tabOrder;
-  for (const TLaidOutControl& control : layout_.Controls) {
-    controls_.push_back(Create(control));
-    if (control.TabOrder >= 0) tabOrder.emplace_back(control.TabOrder, controls_.back());
-  }
+  for (const TLaidOutControl& control : layout_.Controls) controls_.push_back(Create(control));
   for (const TFieldCaption& caption : layout_.Captions)
     Find<TLabel>(caption.Label)->setBuddy(Control(LaidOutControl(layout_, caption.Field)));
   if (layout_.CheckedButton != nullptr) Find<TRadioButton>(layout_.CheckedButton)->setChecked(true);
@@ -102,9 +86,19 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) 
   // The scroll range is the extent of the controls.
   const QRect extent = client_->childrenRect();
   client_->resize(extent.right() + 1, extent.bottom() + 1);
-  std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-  if (!tabOrder.empty()) tabOrder.front().second->setFocus();
+  const std::vector<std::size_t> tabOrder = TabOrder(layout_);
+  for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    QWidget::setTabOrder(controls_[tabOrder[i - 1]], controls_[tabOrder[i]]);
+  if (!tabOrder.empty()) controls_[tabOrder.front()]->setFocus();
+
+  // Nothing on screen changes: only screen readers see the group.
+  if (layout_.RadioGroup != nullptr) {
+    std::vector<TRadioButton*> buttons;
+    for (const TLaidOutControl& control : layout_.Controls) {
+      if (control.Kind == ckRadioButton) buttons.push_back(Find<TRadioButton>(control.Name));
+    }
+    new TScreenReaderGroup(client_, QString::fromUtf8(layout_.RadioGroup), std::move(buttons));
+  }
 }
 
 QWidget* TForm::Create(const TLaidOutControl& control) {
@@ -139,7 +133,7 @@ QWidget* TForm::Create(const TLaidOutControl& control) {
     }
   }
   widget->setObjectName(QString::fromLatin1(control.Name));
-  if (control.Width == 0 && control.Height == 0) {
+  if (control.SizedToCaption()) {
     widget->move(control.Left, control.Top);
     widget->adjustSize();
   } else {
@@ -152,6 +146,26 @@ QWidget* TForm::Control(const TLaidOutControl& control) const {
   return controls_[static_cast<std::size_t>(&control - layout_.Controls.data())];
 }
 
-void TForm::GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons) {
-  new TScreenReaderGroup(client_, QString::fromUtf8(name), std::move(buttons));
+std::string TForm::Text(const TLaidOutControl& control) const {
+  const QWidget* widget = Control(control);
+  if (const auto* edit = qobject_cast<const TEdit*>(widget)) return edit->text().toStdString();
+  if (const auto* label = qobject_cast<const TLabel*>(widget)) return label->text().toStdString();
+  return qobject_cast<const QAbstractButton*>(widget)->text().toStdString();
+}
+
+void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
+  QWidget* widget = Control(control);
+  const QString value = QString::fromStdString(text);
+  if (auto* edit = qobject_cast<TEdit*>(widget)) {
+    edit->setText(value);
+  } else if (auto* label = qobject_cast<TLabel*>(widget)) {
+    label->setText(value);
+  } else {
+    qobject_cast<QAbstractButton*>(widget)->setText(value);
+  }
+}
+
+bool TForm::Checked(const TLaidOutControl& control) const {
+  const auto* button = qobject_cast<const QRadioButton*>(Control(control));
+  return button != nullptr && button->isChecked();
 }

@@ -10,8 +10,9 @@
 // Controls are created in stored order, so a later one lies on top of an
 // earlier one where they overlap. The focus order follows their tab order,
 // not the order of creation, and starts on its first stop. Each field
-// caption of the layout becomes its field's buddy, and the layout's checked
-// button starts checked. Where the stored frame does not fit the available
+// caption of the layout becomes its field's buddy, the layout's checked
+// button starts checked, and its radio buttons are one named group to
+// screen readers. The form is a front end's form (ui/front_end.h). Where the stored frame does not fit the available
 // area of its screen (a small screen, or a large scale factor), the window
 // opens inside the area, moved and shrunk as far as needed, and scrolls.
 #pragma once
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/control_values.h"
 #include "ui/layout.h"
 
 using TEdit = QLineEdit;
@@ -57,11 +59,19 @@ class TButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-class TForm : public QScrollArea {
+class TForm : public QScrollArea, public TControlValues {
  public:
+  using TEdit = ::TEdit;
+  using TLabel = ::TLabel;
+  using TRadioButton = ::TRadioButton;
+  using TButton = ::TButton;
+
   explicit TForm(const TStoredForm& layout);
 
-  const TStoredForm& Layout() const { return layout_; }
+  std::string Text(const TLaidOutControl& control) const override;
+  void SetText(const TLaidOutControl& control, const std::string& text) override;
+  bool Checked(const TLaidOutControl& control) const override;
+
   QWidget* Control(const TLaidOutControl& control) const;
   // The control of that name as what it is; std::out_of_range when the
   // layout has none, std::logic_error when it is of another kind.
@@ -75,9 +85,6 @@ class TForm : public QScrollArea {
  protected:
   // A push button was pressed (clicked, or Space or Enter on it).
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
-  // Radio buttons that a screen reader presents as one named group, in the
-  // order they stand on screen; nothing on screen changes.
-  void GroupForScreenReaders(const char* name, std::vector<TRadioButton*> buttons);
 
  private:
   QWidget* Create(const TLaidOutControl& control);

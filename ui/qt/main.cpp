@@ -3,5 +3,5 @@
 // Whatever the command line holds is ignored (see TApplication).
 int main() {
   TApplication application;
-  return RunManevr(application);
+  return RunForms(application, Form1, Form2);
 }

@@ -1,17 +1,20 @@
-// From the application object to the end of the program with Qt: the
-// shared start-up order (ui/startup.h) over this front end's windows.
+// The Qt front end's program: its application object, and the shared
+// TForm1 and TForm2 (ui/manevr1.h, ui/Unit2.h) over its form, with their
+// global references, which RunForms (ui/startup.h) sets.
 //
 //   int main() {
 //     TApplication application;
-//     return RunManevr(application);   // 0 once Form1 is closed
+//     return RunForms(application, Form1, Form2);   // 0 once Form1 is closed
 //   }
 #pragma once
 
-#include "ui/qt/Unit2.h"
+#include "ui/Unit2.h"
+#include "ui/manevr1.h"
 #include "ui/qt/application.h"
-#include "ui/qt/manevr1.h"
+#include "ui/startup.h"
 
-extern TForm1* Form1;
-extern TForm2* Form2;
+using TForm1 = TMainForm<TForm>;
+using TForm2 = TSecondForm<TForm>;
 
-int RunManevr(TApplication& application);
+inline TForm1* Form1 = nullptr;
+inline TForm2* Form2 = nullptr;

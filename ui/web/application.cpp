@@ -2,8 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "convert/arithmetic.h"
-#include "convert/error_box.h"
 #include "convert/fixed4.h"
 
 EM_JS(void, ManevrListenForLanguages, (), {
@@ -15,9 +13,7 @@ EM_JS(void, ManevrListenForLanguages, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void manevr_LanguageChange() { ReadDecimalPointChar(); }
 
 TApplication::TApplication() {
-  ResetArithmetic();
-  ReadDecimalPointChar();
-  DeriveApplicationTitle();
+  StartApplication();
   ManevrListenForLanguages();
 }
 

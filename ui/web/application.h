@@ -11,33 +11,20 @@
 //
 // A change of the browser's preferred languages (the languagechange event)
 // makes the number texts use the new language's decimal separator from the
-// next conversion on.
+// next conversion on. A page is not closed by the program, so the main form
+// ends nothing.
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
+#include "ui/application.h"
 #include "ui/web/form.h"
 
-class TApplication {
+class TApplication : public TFormOwner<TForm> {
  public:
   TApplication();
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
-
-  template <class Form>
-  void CreateForm(Form*& reference) {
-    auto form = std::make_unique<Form>();
-    reference = form.get();
-    forms_.push_back(std::move(form));
-  }
-
-  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
   // Shows the main form and returns 0.
   int Run();
 
- private:
-  std::vector<std::unique_ptr<TForm>> forms_;
+ protected:
+  void MainFormCreated(TForm& /*form*/) override {}
 };

@@ -2,10 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include <exception>
-#include <string>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
-#include "convert/arithmetic.h"
 #include "convert/error_box.h"
 
 // The form's element, hidden until Show.
@@ -72,19 +73,16 @@ EM_JS(void, ManevrCheck, (const char* button), {
   document.getElementById(UTF8ToString(button)).querySelector("input").checked = true;
 });
 
-// The buttons, named in the order given (a comma between names), into one
-// <div role="radiogroup"> that stands where the first of them stood; the
-// group itself is not placed, so each button keeps its place on the form.
-EM_JS(void, ManevrGroup, (const char* firstButton, const char* label, const char* inputName, const char* buttons), {
+// The radio buttons, named in the order given (a comma between names), into
+// one <div role="radiogroup"> that stands where the first button of stored
+// order stood; the group itself is not placed, so each button keeps its
+// place on the form.
+EM_JS(void, ManevrGroup, (const char* firstButton, const char* label, const char* buttons), {
   const group = document.createElement("div");
   group.setAttribute("role", "radiogroup");
   group.setAttribute("aria-label", UTF8ToString(label));
   document.getElementById(UTF8ToString(firstButton)).before(group);
-  for (const name of UTF8ToString(buttons).split(",")) {
-    const element = document.getElementById(name);
-    element.querySelector("input").name = UTF8ToString(inputName);
-    group.appendChild(element);
-  }
+  for (const name of UTF8ToString(buttons).split(",")) group.appendChild(document.getElementById(name));
 });
 
 EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
@@ -95,42 +93,105 @@ EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
   }
 });
 
-TForm::TForm(const TStoredForm& layout, const char* name) : layout_(layout), name_(name) {
-  ManevrCreateForm(name, layout.Frame.ClientWidth(), layout.Frame.ClientHeight());
-  int layer = 0;
+// An edit's value, another control's caption (a radio button's is the text
+// beside its input), as a copy that the caller frees; NUL characters
+// included, hence the length.
+EM_JS(char*, ManevrText, (const char* name, int* length), {
+  const element = document.getElementById(UTF8ToString(name));
+  const text = element.tagName === "INPUT" ? element.value : element.textContent;
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  HEAP32[length >> 2] = size - 1;
+  return copy;
+});
+
+EM_JS(void, ManevrSetText, (const char* name, const char* text), {
+  const element = document.getElementById(UTF8ToString(name));
+  const value = UTF8ToString(text);
+  if (element.tagName === "INPUT") {
+    element.value = value;
+  } else if (element.querySelector("input")) {
+    element.lastChild.textContent = value;
+  } else {
+    element.textContent = value;
+  }
+});
+
+EM_JS(bool, ManevrChecked, (const char* name), {
+  const input = document.getElementById(UTF8ToString(name)).querySelector("input[type=radio]");
+  return input !== null && input.checked;
+});
+
+namespace {
+
+// TForm1's global reference is Form1.
+std::string FormId(const TStoredForm& layout) {
+  const std::string_view name = layout.ClassName;
+  return std::string(name.starts_with('T') ? name.substr(1) : name);
+}
+
+// From top to bottom on the form, and left to right in a row: the order in
+// which a screen reader counts the radio buttons and the arrow keys move
+// through them.
+std::string RadioButtonsOnScreen(const TStoredForm& layout) {
+  std::vector<const TLaidOutControl*> buttons;
   for (const TLaidOutControl& control : layout.Controls) {
-    elements_.push_back({&control});
-    ManevrCreateControl(name, control.Kind, control.Name, control.Left, control.Top, control.Width, control.Height,
-                        control.TabOrder + 1, ++layer, control.Text, this, &control);
-    if (control.TabOrder >= 0 && (firstStop_ == nullptr || control.TabOrder < firstStop_->TabOrder))
-      firstStop_ = &control;
+    if (control.Kind == ckRadioButton) buttons.push_back(&control);
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const TLaidOutControl* a, const TLaidOutControl* b) {
+    return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+  });
+  std::string names;
+  for (const TLaidOutControl* button : buttons) names.append(names.empty() ? "" : ",").append(button->Name);
+  return names;
+}
+
+}  // namespace
+
+TForm::TForm(const TStoredForm& layout) : layout_(layout), id_(FormId(layout)) {
+  ManevrCreateForm(id_.c_str(), layout.Frame.ClientWidth(), layout.Frame.ClientHeight());
+  // A control's tabindex is its place in the focus order, from 1; 0 for none.
+  std::vector<int> tabIndex(layout.Controls.size(), 0);
+  const std::vector<std::size_t> tabOrder = TabOrder(layout);
+  for (std::size_t place = 0; place < tabOrder.size(); ++place) tabIndex[tabOrder[place]] = static_cast<int>(place) + 1;
+  const TLaidOutControl* firstRadioButton = nullptr;
+  for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
+    const TLaidOutControl& control = layout.Controls[i];
+    const bool sized = !control.SizedToCaption();
+    ManevrCreateControl(id_.c_str(), control.Kind, control.Name, control.Left, control.Top, sized ? control.Width : 0,
+                        sized ? control.Height : 0, tabIndex[i], static_cast<int>(i) + 1, control.Text, this, &control);
+    if (control.Kind == ckRadioButton && firstRadioButton == nullptr) firstRadioButton = &control;
   }
   for (const TFieldCaption& caption : layout.Captions) ManevrSetCaptionFor(caption.Label, caption.Field);
   if (layout.CheckedButton != nullptr) ManevrCheck(layout.CheckedButton);
+  // Nothing on screen changes: only screen readers see the group.
+  if (layout.RadioGroup != nullptr && firstRadioButton != nullptr)
+    ManevrGroup(firstRadioButton->Name, layout.RadioGroup, RadioButtonsOnScreen(layout).c_str());
 }
 
-void TForm::Show() { ManevrShowForm(name_.c_str(), firstStop_ != nullptr ? firstStop_->Name : nullptr); }
-
-void TForm::GroupForScreenReaders(const char* label, const char* inputName, const std::vector<TRadioButton*>& buttons) {
-  if (buttons.empty()) return;
-  // The group stands where the first button of the stored order stood.
-  const TRadioButton* first = buttons.front();
-  for (const TRadioButton* button : buttons) {
-    if (button->Control < first->Control) first = button;
-  }
-  std::string names;
-  for (const TRadioButton* button : buttons) names.append(names.empty() ? "" : ",").append(button->Control->Name);
-  ManevrGroup(first->Control->Name, label, inputName, names.c_str());
+void TForm::Show() {
+  const std::vector<std::size_t> tabOrder = TabOrder(layout_);
+  ManevrShowForm(id_.c_str(), tabOrder.empty() ? nullptr : layout_.Controls[tabOrder.front()].Name);
 }
 
-// The handling of one click ends here: whatever the handler lets through is
-// reported and the page goes on.
+std::string TForm::Text(const TLaidOutControl& control) const {
+  int length = 0;
+  const std::unique_ptr<char, void (*)(void*)> text(ManevrText(control.Name, &length), std::free);
+  return std::string(text.get(), static_cast<std::size_t>(length));
+}
+
+void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
+  ManevrSetText(control.Name, text.c_str());
+}
+
+bool TForm::Checked(const TLaidOutControl& control) const { return ManevrChecked(control.Name); }
+
+void TForm::Click(const TLaidOutControl& button) {
+  GuardMessage([&] { ButtonClick(button); });
+}
+
+// The page's click on a push button.
 extern "C" EMSCRIPTEN_KEEPALIVE void manevr_ButtonClick(TForm* form, const TLaidOutControl* button) {
-  try {
-    form->ButtonClick(*button);
-  } catch (const Exception& failure) {
-    ShowFailure(failure);
-  } catch (const std::exception& failure) {
-    ShowFailure(Exception(failure.what()));
-  }
+  form->Click(*button);
 }

@@ -4,5 +4,5 @@
 // object is no local of main.
 int main() {
   static TApplication application;
-  return RunManevr(application);
+  return RunForms(application, Form1, Form2);
 }

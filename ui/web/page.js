@@ -3,8 +3,9 @@
 // WebAssembly or the module does not load, the page says so instead.
 // Once the page is up, the service worker (sw.js) keeps the site for
 // visits without a network.
+// A start-up that ended in the last-resort box did load: the box says it all.
 const unsupported = () => {
-  document.getElementById("Unsupported").hidden = false;
+  if (!document.getElementById("FatalBox").open) document.getElementById("Unsupported").hidden = false;
 };
 
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "convert/arithmetic.h"
-#include "convert/error_box.h"
 #include "convert/fixed4.h"
-#include "convert/win32/application_window.h"
+#include "convert/win32/box_owner.h"
 #include "ui/win32/window_picture.h"
 
 namespace {
@@ -20,6 +18,8 @@ constexpr const wchar_t* kApplicationClass = L"TApplication";
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 // Posted: activation is passed on once the activation under way is complete.
 constexpr UINT kForwardActivation = WM_APP + 1;
+
+HWND applicationWindow = nullptr;
 
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -38,6 +38,8 @@ HICON MainIcon(int metric) {
 
 }  // namespace
 
+HWND ApplicationWindow() { return applicationWindow; }
+
 int StartupShowCommand() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -52,6 +54,8 @@ TApplication::TApplication() {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
+  // The icon of its taskbar button and Alt+Tab entry, which the window
+  // shows having none of its own.
   windowClass.hIcon = MainIcon(SM_CXICON);
   windowClass.hIconSm = MainIcon(SM_CXSMICON);
   windowClass.lpszClassName = kApplicationClass;
@@ -61,38 +65,31 @@ TApplication::TApplication() {
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
   handle_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", kApplicationStyle, x, y, 0, 0, nullptr, nullptr,
                             windowClass.hInstance, this);
-  SetApplicationWindow(handle_);
-  // The icon of its taskbar button and Alt+Tab entry.
-  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
-  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+  applicationWindow = handle_;
+  SetBoxOwner(handle_);
   // The window shows nothing of its own: the thumbnail and the live preview
   // are pictures of the main form. Without a desktop window manager (Wine)
   // these fail, and the taskbar shows what it shows of any window.
   const BOOL yes = TRUE;
   DwmSetWindowAttribute(handle_, DWMWA_FORCE_ICONIC_REPRESENTATION, &yes, sizeof yes);
   DwmSetWindowAttribute(handle_, DWMWA_HAS_ICONIC_BITMAP, &yes, sizeof yes);
-  // After the system's own start, so that nothing it loaded changes the mode:
-  // a process starts with the control word its system gives (0x27F on
+  // A process starts with the control word its system gives (0x27F on
   // Windows, 0x37F under Wine).
-  ResetArithmetic();
-  ReadDecimalPointChar();
-  DeriveApplicationTitle();
+  StartApplication();
 }
 
 TApplication::~TApplication() {
   concealed_.clear();
-  forms_.clear();
-  SetApplicationWindow(nullptr);
+  DestroyForms();
+  SetBoxOwner(nullptr);
+  applicationWindow = nullptr;
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
   }
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  if (forms_.empty()) form->MakeMainForm();
-  forms_.push_back(std::move(form));
-}
+void TApplication::MainFormCreated(TForm& form) { form.MakeMainForm(); }
 
 void TApplication::ShowMainForm(int showCommand) {
   TForm* main = MainForm();
@@ -125,7 +122,7 @@ int TApplication::Run() {
 }
 
 void TApplication::ConcealForms() {
-  for (const auto& form : forms_) {
+  for (const auto& form : Forms()) {
     if (!IsWindowVisible(form->Handle())) continue;
     form->Conceal();
     concealed_.push_back(form.get());
@@ -177,10 +174,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
   if (message == WM_SETTINGCHANGE || message == TaskbarCreated()) ReadDecimalPointChar();
   auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (application == nullptr || application->handle_ != window) return DefWindowProcW(window, message, wParam, lParam);
-  return application->Handle(message, wParam, lParam);
+  return application->OnMessage(message, wParam, lParam);
 }
 
-LRESULT TApplication::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {

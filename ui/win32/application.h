@@ -27,26 +27,16 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
+#include "ui/application.h"
 #include "ui/win32/form.h"
 
-class TApplication {
+class TApplication : public TFormOwner<TForm> {
  public:
   TApplication();
   ~TApplication();
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
 
-  template <class Form>
-  void CreateForm(Form*& reference) {
-    auto form = std::make_unique<Form>();
-    reference = form.get();
-    Adopt(std::move(form));
-  }
-
-  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
   HWND Handle() const { return handle_; }
 
   // Shows the application window and the main form as the show command says
@@ -57,17 +47,20 @@ class TApplication {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Adopt(std::unique_ptr<TForm> form);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void MainFormCreated(TForm& form) override;
   void ConcealForms();
   void RevealForms();
   void ForwardActivation();
   void SendPicture(UINT message, LPARAM lParam);
 
   HWND handle_ = nullptr;
-  std::vector<std::unique_ptr<TForm>> forms_;
   std::vector<TForm*> concealed_;  // hidden while the application is minimised
 };
 
 // The show command that the process was started with, SW_SHOWNORMAL by default.
 int StartupShowCommand();
+
+// The application window of the application object, the owner of the forms
+// and of the error boxes; nullptr while there is none.
+HWND ApplicationWindow();

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <exception>
 #include <utility>
 
-#include "convert/arithmetic.h"
 #include "convert/error_box.h"
-#include "convert/win32/application_window.h"
 #include "convert/win32/wide_text.h"
+#include "ui/win32/application.h"
 
 namespace {
 
@@ -53,42 +51,47 @@ TControlClass ClassOf(TControlKind kind) {
   return {L"STATIC", common, 0};
 }
 
-// The frame as Qt's front end places it too: where it fits the monitor's
-// work area as it is, else moved and shrunk into it, no larger than laid out.
+TScreenRect ScreenRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The frame inside the monitor's work area (FrameInside).
 RECT FrameOnMonitor(RECT frame) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return frame;
-  const RECT& area = monitor.rcWork;
-  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
-  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
-  const LONG left = std::clamp(frame.left, area.left, area.right - width);
-  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
-  return {left, top, left + width, top + height};
+  const TScreenRect inside = FrameInside(ScreenRect(frame), ScreenRect(monitor.rcWork));
+  return {inside.Left, inside.Top, inside.Left + inside.Width, inside.Top + inside.Height};
 }
 
 }  // namespace
 
-TForm::TForm(const TStoredForm& layout, const wchar_t* className) : layout_(layout) {
-  RegisterFormClass(className, WindowProc);
+TForm::TForm(const TStoredForm& layout) : layout_(layout) {
+  const std::wstring className = Wide(layout_.ClassName);
+  RegisterFormClass(className.c_str(), WindowProc);
   // Laid out beforehand for the density the window is expected to get, so
   // that the frame and every control are made at their final places and
   // sizes; should the window get another density (that of another monitor),
   // it is laid out again for that one.
   Measure(GetDpiForSystem());
   const RECT expected = FrameAtDpi();
-  window_ = CreateWindowExW(0, className, Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left, expected.top,
-                            expected.right - expected.left, expected.bottom - expected.top, ApplicationWindow(), nullptr,
-                            Instance(), this);
+  window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left,
+                            expected.top, expected.right - expected.left, expected.bottom - expected.top,
+                            ApplicationWindow(), nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
-  // The application's icon, which the windows show having none of their own.
-  for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-    const int pixels = GetSystemMetricsForDpi(size, GetDpiForWindow(window_));
-    SendMessageW(window_, WM_SETICON, kind,
-                 reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+  const UINT dpi = GetDpiForWindow(window_);
+  // The application's icon is the class's, at the system's density; a
+  // window of another density gets it at its own size. (Icons of a window's
+  // own would be converted for the display server at once, those of the
+  // class only once the window is shown: never for a form that stays hidden.)
+  if (dpi != 0 && dpi != GetDpiForSystem()) {
+    for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+      const int pixels = GetSystemMetricsForDpi(size, dpi);
+      SendMessageW(window_, WM_SETICON, kind,
+                   reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+    }
   }
   CreateControls();
-  const UINT dpi = GetDpiForWindow(window_);
   if ((dpi == 0 ? 96 : dpi) == dpi_) {
     UpdateScrollBars();
     return;
@@ -114,7 +117,11 @@ TForm::~TForm() {
 }
 
 void TForm::CreateControls() {
-  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
+  // A new child window goes to the bottom of its siblings: created top
+  // first, the controls are in their final z-order at once, with no pass
+  // over them afterwards (a round trip to the window server per control).
+  controls_.assign(layout_.Controls.size(), nullptr);
+  for (std::size_t i : StackingOrder()) {
     const TLaidOutControl& control = layout_.Controls[i];
     const TControlClass kind = ClassOf(control.Kind);
     HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style,
@@ -124,21 +131,16 @@ void TForm::CreateControls() {
     if (handle == nullptr) throw Exception(std::string("The control ") + control.Name + " could not be created");
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control.Kind == ckEdit) SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
-    controls_.push_back(handle);
+    controls_[i] = handle;
   }
-  StackControls();
-  for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
-    if (layout_.Controls[i].TabOrder >= 0) tabOrder_.push_back(i);
-  }
-  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                   [this](std::size_t a, std::size_t b) { return layout_.Controls[a].TabOrder < layout_.Controls[b].TabOrder; });
+  tabOrder_ = TabOrder(layout_);
   if (layout_.CheckedButton != nullptr) Check(StoredIndex(layout_, layout_.CheckedButton));
   if (!tabOrder_.empty()) lastFocus_ = controls_[tabOrder_.front()];
 }
 
-void TForm::StackControls() {
+std::vector<std::size_t> TForm::StackingOrder() const {
   // Later controls on top.
-  std::vector<std::size_t> topDown(controls_.size());
+  std::vector<std::size_t> topDown(layout_.Controls.size());
   for (std::size_t i = 0; i < topDown.size(); ++i) topDown[i] = topDown.size() - 1 - i;
   // A screen reader names an edit by the label just above it in z-order; the
   // labels overlap nothing, so moving them there changes no pixel.
@@ -148,15 +150,7 @@ void TForm::StackControls() {
     topDown.erase(std::find(topDown.begin(), topDown.end(), label));
     topDown.insert(std::find(topDown.begin(), topDown.end(), field), label);
   }
-  // One pass, each control right below the one before it.
-  HDWP positions = BeginDeferWindowPos(static_cast<int>(topDown.size()));
-  HWND above = HWND_TOP;
-  for (std::size_t index : topDown) {
-    if (positions == nullptr) break;
-    positions = DeferWindowPos(positions, controls_[index], above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    above = controls_[index];
-  }
-  if (positions != nullptr) EndDeferWindowPos(positions);
+  return topDown;
 }
 
 void TForm::ApplyDpi(UINT dpi) {
@@ -174,20 +168,25 @@ void TForm::Measure(UINT dpi) {
   font_ = CreateFontW(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
   // Labels take the size of their caption in this font (measured on the
-  // screen, as the window may not exist yet).
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, font_);
+  // screen, as the window may not exist yet; a form without labels never
+  // asks for it).
+  HDC dc = nullptr;
+  HGDIOBJ before = nullptr;
+  TEXTMETRICW metrics{};
   sizes_.clear();
   extent_ = {};
   for (std::size_t i = 0; i < layout_.Controls.size(); ++i) {
     const TLaidOutControl& control = layout_.Controls[i];
     SIZE size{Scaled(control.Width), Scaled(control.Height)};
-    if (control.Width == 0 || control.Height == 0) {
+    if (control.SizedToCaption()) {
+      if (dc == nullptr) {
+        dc = GetDC(nullptr);
+        before = SelectObject(dc, font_);
+        GetTextMetricsW(dc, &metrics);
+      }
       const std::wstring caption = Wide(control.Text);
       RECT text{0, 0, 0, 0};
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
       // With up to an average letter's room to spare, short of the next
       // control to the right: Wine draws its stand-in for the face up to a
       // few pixels wider than it measures it, which would cut the caption's
@@ -199,8 +198,10 @@ void TForm::Measure(UINT dpi) {
     extent_.cx = std::max<LONG>(extent_.cx, Scaled(control.Left) + size.cx);
     extent_.cy = std::max<LONG>(extent_.cy, Scaled(control.Top) + size.cy);
   }
-  SelectObject(dc, before);
-  ReleaseDC(nullptr, dc);
+  if (dc != nullptr) {
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+  }
 }
 
 LONG TForm::RoomToTheRight(std::size_t index) const {
@@ -284,7 +285,18 @@ std::size_t TForm::IndexOf(HWND control) const {
   return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
 }
 
-bool TForm::IsRadioChecked(const TLaidOutControl& control) const {
+std::string TForm::Text(const TLaidOutControl& control) const {
+  HWND handle = Control(control);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+
+void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
+  SetWindowTextW(Control(control), Wide(text).c_str());
+}
+
+bool TForm::Checked(const TLaidOutControl& control) const {
   return control.Kind == ckRadioButton && SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -293,10 +305,15 @@ bool TForm::IsRadioChecked(const TLaidOutControl& control) const {
 void TForm::Check(std::size_t index) {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (layout_.Controls[i].Kind != ckRadioButton) continue;
+    // Each change is a round trip to the window server: what is as it
+    // should be is left alone (at start-up, all but the checked button).
     const bool checked = i == index;
-    SendMessageW(controls_[i], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if ((SendMessageW(controls_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) != checked) {
+      SendMessageW(controls_[i], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     const LONG_PTR style = GetWindowLongPtrW(controls_[i], GWL_STYLE);
-    SetWindowLongPtrW(controls_[i], GWL_STYLE, checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
+    const LONG_PTR wanted = checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP});
+    if (wanted != style) SetWindowLongPtrW(controls_[i], GWL_STYLE, wanted);
   }
 }
 
@@ -304,7 +321,7 @@ void TForm::MoveFocus(bool backwards) {
   std::vector<std::size_t> stops;
   for (std::size_t index : tabOrder_) {
     const TLaidOutControl& control = layout_.Controls[index];
-    if (control.Kind != ckRadioButton || IsRadioChecked(control)) stops.push_back(index);
+    if (control.Kind != ckRadioButton || Checked(control)) stops.push_back(index);
   }
   if (stops.empty()) return;
   const std::size_t focused = IndexOf(GetFocus());
@@ -404,19 +421,12 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  // The handling of one window message ends here: whatever it lets through
-  // is reported and the loop goes on.
-  try {
-    return form->Handle(message, wParam, lParam);
-  } catch (const Exception& failure) {
-    ShowFailure(failure);
-  } catch (const std::exception& failure) {
-    ShowFailure(Exception(failure.what()));
-  }
-  return 0;
+  LRESULT result = 0;
+  GuardMessage([&] { result = form->OnMessage(message, wParam, lParam); });
+  return result;
 }
 
-LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const std::size_t index = static_cast<std::size_t>(LOWORD(wParam)) - kFirstControlId;

@@ -7,39 +7,57 @@
 // window moves to a monitor of another density; resizing moves and
 // stretches nothing, and a client area smaller than the layout scrolls.
 //
-//   TForm form(kForm1, L"TForm1");   // created hidden, of that window class
+//   TForm form(kForm1);              // created hidden, of the window class TForm1
 //   form.Show(SW_SHOWNORMAL);
 //   HWND edit = form.Control("Edit1");
 //
-// Controls are created in stored order and a later one lies on top where
-// two overlap. The keyboard is the form's own (HandleKey, called by the
-// message loop before a key is dispatched): Tab and Shift+Tab follow the
-// tab order, in which only the checked radio button is a stop; Enter on a
-// push button presses it; Enter elsewhere and Esc press nothing; on a radio
-// button the arrow keys check the nearest one in their direction. All radio
-// buttons of a form form one exclusive group.
+// A later control in stored order lies on top where two overlap. The
+// keyboard is the form's own (HandleKey, called by the message loop before
+// a key is dispatched): Tab and Shift+Tab follow the tab order, in which
+// only the checked radio button is a stop; Enter on a push button presses
+// it; Enter elsewhere and Esc press nothing; on a radio button the arrow
+// keys check the nearest one in their direction. All radio buttons of a
+// form form one exclusive group.
 // (The dialog manager's navigation follows the z-order, which here has to
-// put later controls on top instead.)
+// put later controls on top instead.) The form is a front end's form
+// (ui/front_end.h): a field holds UTF-16, TControlValues gives UTF-8.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/control_values.h"
 #include "ui/layout.h"
 
-class TForm {
+class TForm : public TControlValues {
  public:
-  TForm(const TStoredForm& layout, const wchar_t* className);
-  virtual ~TForm();
+  // Every control is a window handle (HWND).
+  using TEdit = HWND__;
+  using TLabel = HWND__;
+  using TRadioButton = HWND__;
+  using TButton = HWND__;
+
+  explicit TForm(const TStoredForm& layout);
+  ~TForm() override;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
+
+  std::string Text(const TLaidOutControl& control) const override;
+  void SetText(const TLaidOutControl& control, const std::string& text) override;
+  bool Checked(const TLaidOutControl& control) const override;
 
   HWND Handle() const { return window_; }
   HWND Control(std::string_view name) const;
   HWND Control(const TLaidOutControl& control) const;
-  const TStoredForm& Layout() const { return layout_; }
+  // The control of that name, of whichever kind; std::out_of_range when the
+  // layout has none.
+  template <class Kind>
+  HWND Find(std::string_view name) const {
+    return Control(name);
+  }
 
   // Shows the window as the show command says (SW_SHOWNORMAL,
   // SW_SHOWMAXIMIZED, ...), with the focus on the first stop of the tab order
@@ -57,13 +75,13 @@ class TForm {
  protected:
   // A push button was pressed (clicked, or Space or Enter on it).
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
-  bool IsRadioChecked(const TLaidOutControl& control) const;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  void StackControls();
+  // Stored indices from the top of the z-order down.
+  std::vector<std::size_t> StackingOrder() const;
   // The font and the controls' sizes for this density (font_ is replaced,
   // not deleted).
   void Measure(UINT dpi);

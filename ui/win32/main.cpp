@@ -3,5 +3,5 @@
 // The command line is ignored; the show command comes from STARTUPINFO.
 int main() {
   TApplication application;
-  return RunManevr(application);
+  return RunForms(application, Form1, Form2);
 }

@@ -338,9 +338,10 @@ class WebKitBrowser {
   async screenshot(file) {
     fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
   }
-  // WebDriver's computed role and label.
-  async accessibleOf(id) {
-    const element = await this.driver.findElement(webdriver.By.id(id));
+  // WebDriver's computed role and label, of the element or of the one
+  // inside it that `inner` selects.
+  async accessibleOf(id, inner = null) {
+    const element = await this.driver.findElement(webdriver.By.css(inner ? `#${id} ${inner}` : `#${id}`));
     return {role: await element.getAriaRole(), name: await element.getAccessibleName()};
   }
   async changeLanguage(language) {
@@ -351,8 +352,13 @@ class WebKitBrowser {
     try {
       await this.driver.quit();
     } finally {
-      for (const child of this.processes) child.kill();
-      fs.rmSync(this.profile, {recursive: true, force: true});
+      // The profile goes once nothing writes into it any more.
+      await Promise.all(this.processes.map((child) => new Promise((resolve) => {
+        if (child.exitCode !== null || child.signalCode !== null) return resolve();
+        child.once('exit', resolve);
+        child.kill();
+      })));
+      fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 5});
     }
   }
 }

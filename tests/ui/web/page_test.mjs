@@ -140,7 +140,7 @@ describe(`${engine}: layout`, () => {
                                  names: [...new Set([...g.querySelectorAll('input[type="radio"]')].map((i) => i.name))]}));
     });
     assert.equal(group.length, 1);
-    assert.equal(group[0].name, 'Небесное тело');
+    assert.equal(group[0].name, layout.radioGroup);
     assert.deepEqual([...group[0].members].sort(), layout.controls.filter((c) => c.kind === 'radio').map((c) => c.name).sort());
     assert.equal(group[0].names.length, 1, 'one name for the ten inputs');
     assert.equal(await browser.evaluate(checkedBody), layout.checkedButton);
@@ -300,13 +300,17 @@ describe(`${engine}: the error box`, () => {
       const box = await browser.evaluate(errorBox);
       assert.deepEqual({role: box.role, modal: box.modal, caption: box.caption, iconRole: box.iconRole,
                         iconName: box.iconName, okText: box.okText, okFocused: box.okFocused, formInert: box.formInert},
-                       {role: 'alertdialog', modal: true, caption: 'manevr', iconRole: 'img', iconName: 'Ошибка',
+                       {role: 'alertdialog', modal: true, caption: 'manevr', iconRole: 'img', iconName: layout.stopIcon,
                         okText: 'OK', okFocused: true, formInert: true}, failure.title);
       // Tab reaches no control of the page behind, nor does a click there.
       await browser.press('Tab');
       assert.equal(await browser.evaluate(() => document.getElementById('Form1').contains(document.activeElement)), false,
                    'Tab reaches nothing behind the box');
-      await browser.click('#Edit5');
+      // (WebKit's driver refuses the click outright: the field cannot be
+      // interacted with while the box is open.)
+      await browser.click('#Edit5').catch((error) => {
+        if (error.name !== 'ElementNotInteractableError' && error.name !== 'ElementClickInterceptedError') throw error;
+      });
       assert.equal(await browser.evaluate(() => document.getElementById('Form1').contains(document.activeElement)), false,
                    'a click reaches nothing behind the box');
       await browser.evaluate(() => document.getElementById('ErrorBoxOK').focus());
@@ -397,13 +401,13 @@ describe(`${engine}: accessibility`, () => {
       ...layout.controls.filter((c) => c.kind === 'radio').map((c) => ({id: c.name, role: 'radio', name: c.text})),
       {id: 'Button1', role: 'button', name: byName.get('Button1').text},
     ];
-    wanted.push({id: 'radiogroup', role: 'radiogroup', name: 'Небесное тело'});
+    wanted.push({id: 'radiogroup', role: 'radiogroup', name: layout.radioGroup});
     const found = [];
     for (const w of wanted) found.push({...w, ...(await accessible(browser, w))});
     // The box is in the tree while it is open.
     await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit17: '0'}});
     for (const w of [{id: 'ErrorBox', role: 'alertdialog', name: 'manevr'},
-                     {id: 'ErrorBoxIcon', role: 'img', name: 'Ошибка'},
+                     {id: 'ErrorBoxIcon', role: 'img', name: layout.stopIcon},
                      {id: 'ErrorBoxOK', role: 'button', name: 'OK'}]) {
       found.push({...w, ...(await accessible(browser, w))});
     }
@@ -424,8 +428,11 @@ async function accessible(browser, {id, role, name}) {
         return g.id;
       });
     }
-    const got = await browser.accessibleOf(id);
-    return {ok: got.role === role && spokenForm(got.name) === spokenForm(name), got};
+    // A body button's element is its label; the radio input inside takes the role.
+    const got = await browser.accessibleOf(id, role === 'radio' ? 'input' : null);
+    // ARIA 1.3 calls the img role image too; WebKit reports that name.
+    const sameRole = got.role === role || (role === 'img' && got.role === 'image');
+    return {ok: sameRole && spokenForm(got.name) === spokenForm(name), got};
   }
   const kPuppeteerRoles = {img: 'image'};
   const element = await browser.elementByAccessibleName(kPuppeteerRoles[role] ?? role, spokenForm(name));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "convert/arithmetic.h"
@@ -84,8 +85,15 @@ TEST_F(Forms, EachPublishedControlIsTheControlOfItsName) {
 
 TEST_F(Forms, TheWindowsCarryTheIconTheFaceColourAndTheirLayout) {
   for (HWND window : {form->Handle(), second->Handle()}) {
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    // The application's icon at both sizes, as the title bar and the task
+    // switcher find it: the window's own or else its class's.
+    for (const auto& [kind, classIcon, metric] :
+         {std::tuple{ICON_BIG, GCLP_HICON, SM_CXICON}, std::tuple{ICON_SMALL, GCLP_HICONSM, SM_CXSMICON}}) {
+      auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0));
+      if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, classIcon));
+      const int pixels = GetSystemMetricsForDpi(metric, GetDpiForWindow(window));
+      EXPECT_EQ(icon, LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)) << kind;
+    }
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
     EXPECT_FALSE(IsWindowVisible(window));
   }

@@ -1,3 +1,0 @@
-#include "ui/qt/Unit2.h"
-
-TForm2::TForm2() : TForm(kForm2) {}
