@@ -335,7 +335,10 @@ class WebKitBrowser {
                                                    height: outer.height + height - inner[1]});
     }
   }
+  // After two frames: WebKitGTK's screenshot is the last frame it drew,
+  // which may be older than the page's last change.
   async screenshot(file) {
+    await this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
   }
   // WebDriver's computed role and label, of the element or of the one
