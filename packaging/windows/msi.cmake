@@ -14,14 +14,8 @@
 #         -DWIXL=... -DFAKETIME=... -DMSIBUILD=... -DMSIINFO=... -P msi.cmake
 # FOLDER holds the .wxs and the files it names, and only them.
 cmake_minimum_required(VERSION 3.25)
-foreach(argument FOLDER WXS MSI ARCH VERSION NAMESPACE SOURCE_DATE_EPOCH WIXL FAKETIME MSIBUILD MSIINFO)
-  if("${${argument}}" STREQUAL "")
-    message(FATAL_ERROR "msi.cmake needs -D${argument}=...")
-  endif()
-endforeach()
-if(NOT SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is seconds since 1970, not '${SOURCE_DATE_EPOCH}'")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_arguments.cmake)
+manevr_script_arguments(msi.cmake FOLDER WXS MSI ARCH VERSION NAMESPACE SOURCE_DATE_EPOCH WIXL FAKETIME MSIBUILD MSIINFO)
 get_filename_component(MSI "${MSI}" ABSOLUTE)
 find_program(touch_program touch REQUIRED)
 
