@@ -5,9 +5,14 @@ Starts one virtual X display (Xvfb), then runs the program and the baseline
 (bench/baseline_window.cpp, a bare Qt window) in turns, several times each,
 and measures for every run:
 
-  map   the time from starting the process to the X server mapping its first
-        top-level window, as a client watching the root window sees it
-        (MapNotify; both programs are observed the same way from outside);
+  map   the time from starting the process to the X server mapping the first
+        top-level window with an area (wider and higher than one pixel): the
+        window the user sees, not a hidden helper window that a toolkit may
+        map before it (under Wine the Windows program's application window,
+        which owns the taskbar button, is mapped as a 1x1 window first).
+        It is what a client watching the root window sees (CreateNotify,
+        ConfigureNotify and MapNotify; both programs are observed the same
+        way from outside, by the same rule);
   peak  the peak resident memory (VmHWM of /proc/PID/status), read once the
         window has been up for a moment, before the process is ended.
 
@@ -45,6 +50,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAP_LINE = re.compile(r"window (0x[0-9a-f]+), override (YES|NO)")
+# CreateNotify and ConfigureNotify: the window, its place, then its size.
+SIZE_TEXT = re.compile(r"window (0x[0-9a-f]+),\s*\(-?\d+,-?\d+\), width (\d+), height (\d+)")
 
 
 def start_display():
@@ -63,7 +70,7 @@ def start_display():
 
 
 class MapWatcher:
-    """Reports every top-level window that the X server maps, with the time."""
+    """Reports every top-level window with an area that the X server maps, with the time."""
 
     def __init__(self, display):
         env = dict(os.environ, DISPLAY=display)
@@ -71,22 +78,35 @@ class MapWatcher:
         self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
                                     env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.maps = queue.Queue()
+        self.sizes = {}  # window -> (width, height), as last created or configured
         threading.Thread(target=self._read, daemon=True).start()
         time.sleep(0.3)  # let xev select its events before the first run
 
     def _read(self):
-        # xev writes a blank line before each event; a MapNotify ends with
-        # its "override" line.
-        mapped_at = None
+        # xev writes a blank line before each event, whose text runs over
+        # two or three lines; an event is taken once its text holds what is
+        # needed of it. A map is timed at its event's first line.
+        kind, text, started = None, "", None
         for line in self.xev.stdout:
-            if line.startswith("MapNotify event"):
-                mapped_at = time.monotonic()
+            if line.strip() == "":
+                kind = None
                 continue
-            match = MAP_LINE.search(line)
-            if mapped_at is not None and match:
-                if match.group(2) == "NO":
-                    self.maps.put((mapped_at, match.group(1)))
-                mapped_at = None
+            if kind is None:
+                kind, text, started = line.split(" ", 1)[0], line, time.monotonic()
+            else:
+                text += line
+            if kind in ("CreateNotify", "ConfigureNotify"):
+                match = SIZE_TEXT.search(text)
+                if match:
+                    self.sizes[match.group(1)] = (int(match.group(2)), int(match.group(3)))
+                    kind = ""
+            elif kind == "MapNotify":
+                match = MAP_LINE.search(text)
+                if match:
+                    width, height = self.sizes.get(match.group(1), (0, 0))
+                    if match.group(2) == "NO" and width > 1 and height > 1:
+                        self.maps.put((started, match.group(1)))
+                    kind = ""
 
     def drain(self):
         while not self.maps.empty():
