@@ -9,8 +9,11 @@
 //   controls and no logic, made from the stored layout (its first "result"
 //   is Button1 itself). Budget: 1.5 times the bare page's median.
 // - every later press: Button1's click handler in the page, timed by
-//   performance.now() around a click, over the ten bodies and a failing
-//   input whose box opens (and is closed). Budget: each under 2 ms.
+//   performance.now() around a click and the style and layout that the
+//   press leaves to do (a read of the page's height forces them), so that a
+//   failing press counts until its box is laid out to be shown; over the ten
+//   bodies and a failing input whose box opens (and is closed). Painting
+//   waits for the next frame and is not counted. Budget: each under 2 ms.
 // - what the first visit loads, the service worker's caching included,
 //   gzip-compressed as a server would send it. Budget: under 64 KiB.
 // Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).
@@ -79,12 +82,14 @@ function pressTimes() {
       body.click();
       const t0 = performance.now();
       button.click();
+      void document.documentElement.offsetHeight;
       ok.push(performance.now() - t0);
     }
     const velocity = document.getElementById('Edit17');
     velocity.value = '0';
     const t0 = performance.now();
     button.click();
+    void document.documentElement.offsetHeight;
     failing.push(performance.now() - t0);
     if (!box.open) throw new Error('no box for a failing press');
     document.getElementById('ErrorBoxOK').click();

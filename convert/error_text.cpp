@@ -1,11 +1,6 @@
 #include "convert/error_text.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
 
 #include "convert/arithmetic.h"
 
@@ -42,10 +37,43 @@ std::string FatalFailureText(std::string_view kind, std::string_view module, std
 
 TFatalFailure FatalFailureOf(const std::exception& failure) {
   if (const auto* own = dynamic_cast<const Exception*>(&failure)) return {own->ClassName(), own->Message()};
-  int status = -1;
-  const std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status), std::free);
-  return {status == 0 ? name.get() : typeid(failure).name(), failure.what()};
+  return {TypeName(typeid(failure)), failure.what()};
+}
+
+namespace {
+
+// One <source-name> (a decimal length, then that many characters) from the
+// front of `rest`, which it leaves after the name; empty where there is none.
+std::string_view SourceName(std::string_view& rest) {
+  std::size_t length = 0;
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && digits < 4)
+    length = length * 10 + static_cast<std::size_t>(rest[digits++] - '0');
+  if (digits == 0 || rest[0] == '0' || length > rest.size() - digits) return {};
+  const std::string_view name = rest.substr(digits, length);
+  rest.remove_prefix(digits + length);
+  return name;
+}
+
+}  // namespace
+
+std::string DemangledClassName(std::string_view mangled) {
+  const bool nested = mangled.starts_with('N');
+  std::string_view rest = mangled.substr(nested ? 1 : 0);
+  std::string name;
+  if (rest.starts_with("St")) {
+    name = "std";
+    rest.remove_prefix(2);
+  }
+  do {
+    const std::string_view part = SourceName(rest);
+    if (part.empty()) return {};
+    name.append(name.empty() ? "" : "::").append(part);
+  } while (nested && !rest.starts_with('E'));
+  if (nested) rest.remove_prefix(1);
+  // One name only outside N...E; nothing may follow.
+  if (!rest.empty()) return {};
+  return name;
 }
 
 std::string FatalBoxText(const std::exception& failure, std::string_view modulePath, std::string_view separators,

@@ -21,6 +21,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 // The characters that end a folder name in a path, as each front end's
 // toolkit writes paths: '/' alone (a backslash is an ordinary character of
@@ -53,6 +54,21 @@ struct TFatalFailure {
   std::string Message;
 };
 TFatalFailure FatalFailureOf(const std::exception& failure);
+
+// A class's name as C++ writes it, from its mangled name (typeid's name()
+// under the Itanium C++ ABI), for the names that the standard library's and
+// the program's exception classes have: a class at namespace scope, in
+// namespaces or classes, no template. Empty for any other name.
+//   DemangledClassName("St9bad_alloc")           -> "std::bad_alloc"
+//   DemangledClassName("NSt3__212length_errorE") -> "std::__2::length_error"
+//   DemangledClassName("11EZeroDivide")          -> "EZeroDivide"
+std::string DemangledClassName(std::string_view mangled);
+
+// The name of a type as C++ writes it, as FatalFailureOf names a failure
+// that is no Exception: the platform's demangler where the program carries
+// one (type_name.cpp); the page's module, which must stay small, reads the
+// names its exceptions can have with DemangledClassName (web/type_name.cpp).
+std::string TypeName(const std::type_info& type);
 
 // The whole text of the last-resort box for a failure met at `offset` into
 // the module of that path.

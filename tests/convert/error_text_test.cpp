@@ -1,10 +1,18 @@
 #include "convert/error_text.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <typeinfo>
+#include <variant>
 
 #include "convert/arithmetic.h"
 
@@ -142,6 +150,48 @@ TEST(ErrorTextTest, LastResortKindIsTheFamilysOwnOrTheCppType) {
     EXPECT_EQ(shown.Kind, c.kind);
     EXPECT_EQ(shown.Message, c.message);
   }
+}
+
+// The page's module names a type without the demangler: for the standard
+// classes that a failure outside the Exception family (which names itself)
+// can have, the same text as the C++ runtime's demangler
+// gives; nothing for a name it cannot read.
+TEST(ErrorTextTest, ClassNamesReadAsTheDemanglerReadsThem) {
+  const char* thrown[] = {
+      typeid(std::bad_alloc).name(),        typeid(std::bad_array_new_length).name(),
+      typeid(std::length_error).name(),     typeid(std::out_of_range).name(),
+      typeid(std::invalid_argument).name(), typeid(std::logic_error).name(),
+      typeid(std::runtime_error).name(),    typeid(std::range_error).name(),
+      typeid(std::overflow_error).name(),   typeid(std::bad_cast).name(),
+      typeid(std::bad_function_call).name(), typeid(std::bad_optional_access).name(),
+      typeid(std::bad_variant_access).name(), typeid(std::system_error).name(),
+  };
+  for (const char* mangled : thrown) {
+    int status = -1;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    ASSERT_EQ(status, 0) << mangled;
+    EXPECT_EQ(DemangledClassName(mangled), name.get()) << mangled;
+  }
+  const struct {
+    const char* mangled;
+    const char* name;
+  } cases[] = {
+      {"St9bad_alloc", "std::bad_alloc"},
+      {"NSt3__212length_errorE", "std::__2::length_error"},
+      {"N5outer5innerE", "outer::inner"},
+      {"11EZeroDivide", "EZeroDivide"},
+      {"NSt3__26vectorIiNS_9allocatorIiEEEE", ""},  // a template
+      {"Ss", ""},                                   // a substitution
+      {"3abc3def", ""},                             // two names outside N...E
+      {"N3abcE3def", ""},
+      {"N3abc", ""},
+      {"5abc", ""},                                 // shorter than its length
+      {"03abc", ""},
+      {"i", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DemangledClassName(c.mangled), c.name) << c.mangled;
 }
 
 }  // namespace
