@@ -28,7 +28,8 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 # The Win32 window instead of the Qt one; its tests run under Wine.
 CONFIG_windows   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
 # The page: WebAssembly with emscripten; the core tests run under Node.
-CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
+CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF \
+                    -DMANEVR_NATIVE_TOOLS=$(CURDIR)/$(BUILD)/gcc/tools
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows web
 
@@ -57,7 +58,7 @@ DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/manevr_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
 
 .PHONY: all deps deps-run deps-deb deps-other-release deps-release deps-web run test build deb windows windows-artefacts windows-release \
-        web web-artefacts web-release run-web release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
+        web web-artefacts web-release run-web native-web-tools release release-files clean $(addprefix build-,app $(TEST_CONFIGS)) \
         $(addprefix test-,$(TEST_CONFIGS) package other-release release $(RELEASES)) $(addprefix deb-,$(RELEASES))
 
 all: build
@@ -106,6 +107,12 @@ web-artefacts: build-web
 # The zip alone, without the tests.
 web-release: $(BUILD)/web/build.ninja
 	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
+
+# The page's tests hold it to the native build: the stored layout and the
+# calculate command's texts from two tools of the gcc configuration.
+test-web: deps-web native-web-tools
+native-web-tools: $(BUILD)/gcc/build.ninja
+	cmake --build $(BUILD)/gcc -j $(JOBS) --target layout_json web_cases
 
 run-web: web
 	@echo "manevr: serving $(BUILD)/web/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

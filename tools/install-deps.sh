@@ -79,6 +79,17 @@ if ! satisfied; then
   fi
 fi
 
+# The page's tests drive the browsers with npm packages where Debian has
+# none, installed as the lockfile pins them, beside the tests.
+if [[ "$mode" == test || "$mode" == web ]]; then
+  web_tests=tests/ui/web
+  if [[ ! -f $web_tests/node_modules/.package-lock.json ||
+        $web_tests/package-lock.json -nt $web_tests/node_modules/.package-lock.json ]]; then
+    echo "manevr: installing the web tests' npm packages (npm ci in $web_tests)"
+    (cd $web_tests && npm ci --ignore-scripts --no-audit --no-fund)
+  fi
+fi
+
 # The window tests run once under a Russian locale.
 if [[ "$mode" == test || "$mode" == package-checks ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   if [[ "${as_root[*]}" == missing-root ]]; then
