@@ -110,7 +110,7 @@ web-release: $(BUILD)/web/build.ninja
 
 # The page's tests hold it to the native build: the stored layout and the
 # calculate command's texts from two tools of the gcc configuration.
-test-web: deps-web native-web-tools
+test-web: deps native-web-tools
 native-web-tools: $(BUILD)/gcc/build.ninja
 	cmake --build $(BUILD)/gcc -j $(JOBS) --target layout_json web_cases
 

@@ -21,7 +21,10 @@
 #include <string>
 
 #include "convert/error_text.h"
+#include "convert/web/js_deps.h"
 #include "ui/layout.h"
+
+MANEVR_JS_DEPS(manevr_web_error_box, "$UTF8ToString,$stringToUTF8")
 
 // The path of the module's URL, percent-encoding undone, into a buffer of
 // `size` bytes.

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "convert/error_box.h"
+#include "convert/web/js_deps.h"
+
+MANEVR_JS_DEPS(manevr_web_form, "$UTF8ToString,$stringToUTF8,$lengthBytesUTF8")
 
 // The form's element, hidden until Show.
 EM_JS(void, ManevrCreateForm, (const char* name, int width, int height), {

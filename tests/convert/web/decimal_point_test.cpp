@@ -9,6 +9,9 @@
 #include <string>
 
 #include "convert/fixed4.h"
+#include "convert/web/js_deps.h"
+
+MANEVR_JS_DEPS(manevr_decimal_point_test, "$UTF8ToString")
 
 // A JavaScript function, so at file scope.
 EM_JS(void, SetLanguages, (const char* list), {
