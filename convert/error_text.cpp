@@ -24,6 +24,14 @@ std::string FailureBoxText(std::string_view message) {
   return text;
 }
 
+std::string CopiedBoxText(std::string_view caption, std::string_view message) {
+  constexpr std::string_view rule = "---------------------------\n";
+  std::string text(rule);
+  text.append(caption).append("\n").append(rule).append(message).append("\n").append(rule);
+  text.append("OK   \n").append(rule);
+  return text;
+}
+
 std::string FatalFailureText(std::string_view kind, std::string_view module, std::uintptr_t address,
                              std::string_view message) {
   char place[17];

@@ -41,6 +41,14 @@ std::string ApplicationTitle(std::string_view executablePath, std::string_view s
 // is not empty and its last character's code is greater than that of '.'.
 std::string FailureBoxText(std::string_view message);
 
+// What Ctrl+C in an error box copies, as the message boxes of Windows copy
+// theirs: the caption, the whole message and the one button, between rules.
+//   CopiedBoxText("manevr", "Floating point overflow.")
+//     -> "---------------------------\nmanevr\n---------------------------\n"
+//        "Floating point overflow.\n---------------------------\nOK   \n"
+//        "---------------------------\n"
+std::string CopiedBoxText(std::string_view caption, std::string_view message);
+
 // The text of the last-resort box: "Exception <kind> in module <module> at
 // <address>." then a line break, the message, and '.' unless the message is
 // empty or already ends in '.'. The address is 16 upper-case hex digits.

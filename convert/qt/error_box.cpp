@@ -64,10 +64,8 @@ class TStopBox : public QMessageBox {
       QMessageBox::keyPressEvent(event);
       return;
     }
-    const QString rule = QStringLiteral("---------------------------\n");
-    QString copied = rule + windowTitle() + u'\n' + rule + message_ + u'\n' + rule;
-    for (const QAbstractButton* button : buttons()) copied += QString(button->text()).remove(u'&') + QStringLiteral("   ");
-    QGuiApplication::clipboard()->setText(copied + u'\n' + rule);
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(CopiedBoxText(windowTitle().toStdString(), message_.toStdString())));
   }
 
  private:

@@ -38,8 +38,10 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
 });
 
 // Fills the box `id` (its caption, icon, text and OK are id + "Caption",
-// "Icon", "Text", "OK") and opens it. A fatal box hides the page for good.
-EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* iconName, const char* text, bool fatal), {
+// "Icon", "Text", "OK") and opens it; `copied` is what a copy with nothing
+// selected puts on the clipboard. A fatal box hides the page for good.
+EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* iconName, const char* text,
+                            const char* copied, bool fatal), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
   if (!box) return;
@@ -48,6 +50,7 @@ EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* ico
   document.getElementById(name + "Caption").textContent = UTF8ToString(caption);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
   message.textContent = UTF8ToString(text);
+  box.manevrCopied = UTF8ToString(copied);
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -60,10 +63,7 @@ EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* ico
     box.addEventListener("copy", event => {
       const selection = document.getSelection();
       if (selection && !selection.isCollapsed) return;
-      const rule = "---------------------------\n";
-      const copied = rule + document.getElementById(name + "Caption").textContent + "\n" + rule +
-                     message.textContent + "\n" + rule + ok.textContent + "   \n" + rule;
-      event.clipboardData.setData("text/plain", copied);
+      event.clipboardData.setData("text/plain", box.manevrCopied);
       event.preventDefault();
     });
   }
@@ -93,18 +93,23 @@ std::string ModulePath() {
   return path;
 }
 
+// Opens the box `id` over `caption` and `text`.
+void OpenBox(const char* id, const std::string& caption, const std::string& text, bool fatal) {
+  ManevrOpenBox(id, caption.c_str(), kStopIconName, text.c_str(), CopiedBoxText(caption, text).c_str(), fatal);
+}
+
 }  // namespace
 
 void DeriveApplicationTitle() { applicationTitle = ApplicationTitle(ModulePath(), kPosixPathSeparators); }
 
 void ShowFailure(const Exception& failure) {
-  ManevrOpenBox("ErrorBox", applicationTitle.c_str(), kStopIconName, FailureBoxText(failure.Message()).c_str(), false);
+  OpenBox("ErrorBox", applicationTitle, FailureBoxText(failure.Message()), false);
   ResetArithmetic();
 }
 
 void ShowFatalFailure(const std::exception& failure) {
   const std::string text = FatalBoxText(failure, ModulePath(), kPosixPathSeparators, 0);
-  ManevrOpenBox("FatalBox", kFatalFailureCaption, kStopIconName, text.c_str(), true);
+  OpenBox("FatalBox", kFatalFailureCaption, text, true);
   // Nothing of the program runs after this: the runtime ends, and the page
   // stays as the box leaves it.
   emscripten_force_exit(1);

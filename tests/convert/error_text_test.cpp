@@ -82,6 +82,14 @@ TEST(ErrorTextTest, BoxTextGetsAPeriodAfterCharactersAboveThePeriodOnly) {
   for (const auto& row : rows) EXPECT_EQ(FailureBoxText(row.message), row.shown) << '"' << row.message << '"';
 }
 
+TEST(ErrorTextTest, ACopiedBoxHoldsCaptionWholeMessageAndButtonBetweenRules) {
+  EXPECT_EQ(CopiedBoxText("manevr", "Floating point overflow."),
+            "---------------------------\nmanevr\n---------------------------\nFloating point overflow.\n"
+            "---------------------------\nOK   \n---------------------------\n");
+  const std::string longMessage(30000, 'x');
+  EXPECT_NE(CopiedBoxText("", longMessage).find("\n" + longMessage + "\n"), std::string::npos);
+}
+
 TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
   EXPECT_EQ(FatalFailureText("EConvertError", ModuleFileName("/usr/bin/manevr", kPosixPathSeparators), 0x4012AB,
                              "'x' is not a valid floating point value"),
