@@ -102,6 +102,13 @@ std::size_t StoredIndex(const TStoredForm& form, std::string_view name) {
   throw std::out_of_range("no control " + std::string(name) + " in the layout of " + form.Frame.Caption);
 }
 
+std::size_t StoredIndex(const TStoredForm& form, const TLaidOutControl& control) {
+  if (form.Controls.empty() || &control < form.Controls.data() || &control >= form.Controls.data() + form.Controls.size())
+    throw std::out_of_range(std::string("control ") + control.Name + " is not an entry of the layout of " +
+                            form.Frame.Caption);
+  return static_cast<std::size_t>(&control - form.Controls.data());
+}
+
 const TLaidOutControl& LaidOutControl(const TStoredForm& form, std::string_view name) {
   return form.Controls[StoredIndex(form, name)];
 }
@@ -117,6 +124,30 @@ std::vector<std::size_t> TabOrder(const TStoredForm& form) {
     return form.Controls[a].TabOrder < form.Controls[b].TabOrder;
   });
   return order;
+}
+
+std::vector<std::size_t> RadioGroupOrder(const TStoredForm& form) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < form.Controls.size(); ++i) {
+    if (form.Controls[i].Kind == ckRadioButton) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
+    const TLaidOutControl& first = form.Controls[a];
+    const TLaidOutControl& second = form.Controls[b];
+    return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
+  });
+  return order;
+}
+
+std::size_t RadioButtonAfterArrow(const TStoredForm& form, std::size_t from, TArrowKey key) {
+  const std::vector<std::size_t> order = RadioGroupOrder(form);
+  const auto place = std::find(order.begin(), order.end(), from);
+  if (place == order.end())
+    throw std::out_of_range("control " + std::to_string(from) + " is not a radio button of the layout of " +
+                            form.Frame.Caption);
+  const std::size_t at = static_cast<std::size_t>(place - order.begin());
+  const bool forward = key == akDown || key == akRight;
+  return order[forward ? (at + 1) % order.size() : (at + order.size() - 1) % order.size()];
 }
 
 TScreenRect FrameInside(const TScreenRect& frame, const TScreenRect& area) {

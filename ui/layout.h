@@ -81,6 +81,8 @@ extern const TStoredForm kForm2;
 const TLaidOutControl& LaidOutControl(const TStoredForm& form, std::string_view name);
 // Its position in stored order.
 std::size_t StoredIndex(const TStoredForm& form, std::string_view name);
+// The position in stored order of one of the form's own entries.
+std::size_t StoredIndex(const TStoredForm& form, const TLaidOutControl& control);
 
 // The radio button of Form1 that selects the body.
 const char* BodyButtonName(TBodyId body);
@@ -89,6 +91,27 @@ const char* BodyButtonName(TBodyId body);
 // (controls of equal tab order in stored order). The focus starts at the
 // first.
 std::vector<std::size_t> TabOrder(const TStoredForm& form);
+
+// The stored indices of the radio buttons in their group's screen order: top
+// to bottom, and left to right in a row (equal places in stored order). A
+// screen reader counts them so ("3 of 10"), and the arrow keys go through
+// them so.
+std::vector<std::size_t> RadioGroupOrder(const TStoredForm& form);
+
+// The arrow keys among the radio buttons, one rule for every front end:
+// Down and Right go to the next button of RadioGroupOrder, Up and Left to
+// the previous one, round at the ends. The button reached is checked and is
+// the group's only stop of the focus order.
+//
+//   // Form1's screen order: Меркурий Венера Земля Луна Марс ... Плутон
+//   RadioButtonAfterArrow(kForm1, StoredIndex(kForm1, "RadioButton1"), akDown)
+//       == StoredIndex(kForm1, "RadioButton10")   // Земля -> Луна
+//   RadioButtonAfterArrow(kForm1, StoredIndex(kForm1, "RadioButton6"), akUp)
+//       == StoredIndex(kForm1, "RadioButton9")    // Меркурий -> Плутон
+enum TArrowKey { akLeft, akUp, akRight, akDown };
+// from: the stored index of one of the form's radio buttons; otherwise
+// std::out_of_range.
+std::size_t RadioButtonAfterArrow(const TStoredForm& form, std::size_t from, TArrowKey key);
 
 // A rectangle on the screen, in pixels.
 struct TScreenRect {

@@ -185,6 +185,45 @@ TEST(Form1Layout, EachBodyHasItsOwnButtonAndTheMoonLiesOverTheEarth) {
   EXPECT_GT(StoredIndex(kForm1, "RadioButton10"), StoredIndex(kForm1, "RadioButton1"));  // later, so on top
 }
 
+// The group's screen order, which a screen reader counts and the arrow keys
+// follow: the Moon stands right of the Earth in the same row.
+TEST(Form1Layout, ArrowKeysGoRoundTheBodiesInScreenOrder) {
+  const std::vector<std::string> onScreen = {"Меркурий", "Венера", "Земля", "Луна",  "Марс",
+                                             "Юпитер",   "Сатурн", "Уран",  "Нептун", "Плутон"};
+  std::vector<std::string> captions;
+  for (const std::size_t index : RadioGroupOrder(kForm1)) captions.push_back(kForm1.Controls[index].Text);
+  EXPECT_EQ(captions, onScreen);
+
+  const auto caption = [](std::size_t index) { return std::string(kForm1.Controls[index].Text); };
+  const auto button = [](std::string_view text) {
+    for (std::size_t i = 0; i < kForm1.Controls.size(); ++i) {
+      if (kForm1.Controls[i].Kind == ckRadioButton && kForm1.Controls[i].Text == text) return i;
+    }
+    throw std::out_of_range(std::string(text));
+  };
+  const struct {
+    const char* from;
+    TArrowKey key;
+    const char* to;
+  } moves[] = {
+      {"Земля", akDown, "Луна"},      {"Земля", akRight, "Луна"},    {"Земля", akUp, "Венера"},
+      {"Земля", akLeft, "Венера"},    {"Луна", akDown, "Марс"},      {"Луна", akUp, "Земля"},
+      {"Плутон", akDown, "Меркурий"}, {"Плутон", akRight, "Меркурий"}, {"Меркурий", akUp, "Плутон"},
+      {"Меркурий", akLeft, "Плутон"},
+  };
+  for (const auto& [from, key, to] : moves) {
+    EXPECT_EQ(caption(RadioButtonAfterArrow(kForm1, button(from), key)), to) << from << " key " << key;
+  }
+  EXPECT_THROW(RadioButtonAfterArrow(kForm1, StoredIndex(kForm1, "Edit1"), akDown), std::out_of_range);
+  EXPECT_THROW(RadioButtonAfterArrow(kForm2, 0, akDown), std::out_of_range);
+}
+
+TEST(Form1Layout, AnEntryKnowsItsStoredIndexAndAForeignOneIsRefused) {
+  for (std::size_t i = 0; i < kForm1.Controls.size(); ++i) EXPECT_EQ(StoredIndex(kForm1, kForm1.Controls[i]), i);
+  const TLaidOutControl foreign{"Edit1", ckEdit, 0, 0, 1, 1, 0, ""};
+  EXPECT_THROW(StoredIndex(kForm1, foreign), std::out_of_range);
+}
+
 // A window's controls as plain values, by name.
 class PlainControls : public TControlValues {
  public:
