@@ -44,12 +44,12 @@
 template <class Form>
 concept TFrontEndForm =
     std::derived_from<Form, TControlValues> && std::constructible_from<Form, const TStoredForm&> &&
-    requires(Form& form, const Form& shown, std::string_view name, const TLaidOutControl& button) {
-      { shown.template Find<typename Form::TEdit>(name) } -> std::convertible_to<typename Form::TEdit*>;
-      { shown.template Find<typename Form::TLabel>(name) } -> std::convertible_to<typename Form::TLabel*>;
-      { shown.template Find<typename Form::TRadioButton>(name) } -> std::convertible_to<typename Form::TRadioButton*>;
-      { shown.template Find<typename Form::TButton>(name) } -> std::convertible_to<typename Form::TButton*>;
-      form.ButtonClick(button);
+    requires(const Form& form, Form& pressed, std::string_view name, const TLaidOutControl& button) {
+      { form.template Find<typename Form::TEdit>(name) } -> std::convertible_to<typename Form::TEdit*>;
+      { form.template Find<typename Form::TLabel>(name) } -> std::convertible_to<typename Form::TLabel*>;
+      { form.template Find<typename Form::TRadioButton>(name) } -> std::convertible_to<typename Form::TRadioButton*>;
+      { form.template Find<typename Form::TButton>(name) } -> std::convertible_to<typename Form::TButton*>;
+      pressed.ButtonClick(button);
     };
 
 // An application object that makes forms of these types (the main form

@@ -8,7 +8,7 @@
 // resizing moves and stretches nothing, and a client area smaller than the
 // layout scrolls.
 //
-//   TForm form(kForm1, owner);       // created hidden, of the window class TForm1
+//   TForm form(kForm1, owner);  // created hidden, of the window class TForm1
 //   form.Show(SW_SHOWNORMAL);
 //   HWND edit = form.Control("Edit1");
 //
