@@ -85,6 +85,10 @@ std::string FatalBoxText(const std::exception& failure, std::string_view moduleP
 
 inline constexpr const char* kFatalFailureCaption = "Application Error";
 
+// What a screen reader names the stop icon of the boxes: the word that a
+// sighted user reads in it.
+inline constexpr const char* kStopIconName = "Ошибка";
+
 // How much of a message a box shows where all of it may not fit the screen:
 // the whole message where fits(kWholeMessage) holds; otherwise its middle
 // replaced by "…", keeping the largest number of units of each end, up to

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "convert/error_text.h"
 #include "tools/json_text.h"
 #include "ui/layout.h"
 

@@ -5,10 +5,17 @@
 //   using TForm2 = TSecondForm<TForm>;
 #pragma once
 
+#include <concepts>
+#include <utility>
+
 #include "ui/layout.h"
 
 template <class Form>
 class TSecondForm : public Form {
  public:
-  TSecondForm() : Form(kForm2) {}
+  // What the front end's form takes beyond its layout is handed on to it,
+  // as by TMainForm.
+  template <class... Context>
+    requires std::constructible_from<Form, const TStoredForm&, Context...>
+  explicit TSecondForm(Context&&... context) : Form(kForm2, std::forward<Context>(context)...) {}
 };

@@ -15,6 +15,7 @@
 
 #include <concepts>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "convert/arithmetic.h"
@@ -36,9 +37,11 @@ class TFormOwner {
   // The front end's form, the base of TForm1 and TForm2.
   using TForm = Form;
 
-  template <std::derived_from<Form> Created>
-  void CreateForm(Created*& reference) {
-    auto form = std::make_unique<Created>();
+  // Further arguments go to the form's constructor, which hands them to the
+  // front end's form after the layout (the Win32 form's owner window).
+  template <std::derived_from<Form> Created, class... Context>
+  void CreateForm(Created*& reference, Context&&... context) {
+    auto form = std::make_unique<Created>(std::forward<Context>(context)...);
     reference = form.get();
     if (forms_.empty()) MainFormCreated(*form);
     forms_.push_back(std::move(form));

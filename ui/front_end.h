@@ -20,10 +20,11 @@
 // starting at its first stop, only the checked radio button a stop, the
 // layout's CheckedButton checked, each of Captions naming its field and
 // RadioGroup naming the radio buttons for screen readers, labels sized to
-// their captions where the layout says so (SizedToCaption). It gives its
-// controls' values (TControlValues) and each control by name as its own
-// type (Find), and calls its virtual ButtonClick when a push button is
-// pressed, within GuardMessage (convert/error_box.h).
+// their captions where the layout says so (SizedToCaption). The arrow keys
+// on a radio button follow RadioButtonAfterArrow. It gives its controls'
+// values (TControlValues) and each control by name as its own type (Find),
+// and has a virtual ButtonClick, which TMainForm overrides; a press of a
+// push button (a click, Space or Enter on it) goes through PressButton.
 //
 // The application object starts the platform, then StartApplication
 // (ui/application.h); it owns the forms (TFormOwner), and Run shows the main
@@ -36,25 +37,36 @@
 #include <concepts>
 #include <string_view>
 
+#include "convert/error_box.h"
 #include "ui/control_values.h"
 #include "ui/layout.h"
-#include "ui/manevr1.h"
 
 template <class Form>
 concept TFrontEndForm =
     std::derived_from<Form, TControlValues> && std::constructible_from<Form, const TStoredForm&> &&
-    requires(const Form& form, std::string_view name) {
+    requires(const Form& form, Form& pressed, std::string_view name, const TLaidOutControl& button) {
       { form.template Find<typename Form::TEdit>(name) } -> std::convertible_to<typename Form::TEdit*>;
       { form.template Find<typename Form::TLabel>(name) } -> std::convertible_to<typename Form::TLabel*>;
       { form.template Find<typename Form::TRadioButton>(name) } -> std::convertible_to<typename Form::TRadioButton*>;
       { form.template Find<typename Form::TButton>(name) } -> std::convertible_to<typename Form::TButton*>;
+      pressed.ButtonClick(button);
     };
 
-template <class Application>
+// An application object that makes forms of these types (the main form
+// first) and runs them.
+template <class Application, class... Forms>
 concept TFrontEndApplication =
-    TFrontEndForm<typename Application::TForm> &&
-    requires(Application& application, TMainForm<typename Application::TForm>*& form) {
-      application.CreateForm(form);
+    TFrontEndForm<typename Application::TForm> && (std::derived_from<Forms, typename Application::TForm> && ...) &&
+    requires(Application& application, Forms*&... forms) {
+      (application.CreateForm(forms), ...);
       { application.MainForm() } -> std::convertible_to<typename Application::TForm*>;
       { application.Run() } -> std::same_as<int>;
     };
+
+// The one way a press of a push button reaches the form: its ButtonClick,
+// within GuardMessage, so that a failure is shown in the error box and
+// dropped, and the window goes on.
+template <TFrontEndForm Form>
+void PressButton(Form& form, const TLaidOutControl& button) {
+  GuardMessage([&] { form.ButtonClick(button); });
+}

@@ -11,8 +11,8 @@
 // A label has no stored size: it sizes itself to its caption in the
 // window's font (Width and Height 0), and it takes no focus (TabOrder -1).
 //
-// What a screen reader calls the form's radio buttons as one group, and the
-// stop icon of the error boxes, is stored here too, for every front end.
+// What a screen reader calls the form's radio buttons as one group is stored
+// here too, for every front end.
 #pragma once
 
 #include <cstddef>
@@ -128,7 +128,3 @@ struct TScreenRect {
 //
 //   FrameInside({300, 400, 683, 445}, {0, 0, 800, 800}) == {117, 355, 683, 445}
 TScreenRect FrameInside(const TScreenRect& frame, const TScreenRect& area);
-
-// What a screen reader names the stop icon of the error boxes: the word that
-// a sighted user reads in it.
-inline constexpr const char* kStopIconName = "Ошибка";

@@ -9,27 +9,35 @@
 //   form.Button1Click(nullptr);         // Edit3 "6371", Edit4 "398560", ...
 //
 // Pressing Button1 runs Button1Click, which catches nothing: a failure of the
-// command ends at the front end's handling of the press, which shows it.
+// command ends at the press (PressButton), which shows it.
+//
+// What the front end's form takes beyond its layout is handed on to it (the
+// Win32 form its owner window).
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/form1_fields.h"
 #include "ui/form1_published.h"
+#include "ui/front_end.h"
 #include "ui/layout.h"
 
-template <class Form>
+template <TFrontEndForm Form>
 class TMainForm : public Form,
                   public TForm1Published<typename Form::TEdit, typename Form::TLabel, typename Form::TRadioButton,
                                          typename Form::TButton>,
                   public TForm1Fields {
  public:
-  TMainForm() : Form(kForm1), TForm1Fields(static_cast<TControlValues&>(*this)) {
+  template <class... Context>
+    requires std::constructible_from<Form, const TStoredForm&, Context...>
+  explicit TMainForm(Context&&... context)
+      : Form(kForm1, std::forward<Context>(context)...), TForm1Fields(static_cast<TControlValues&>(*this)) {
     this->BindPublished([this]<class Control>(const std::string& name) { return this->template Find<Control>(name); });
   }
 
- protected:
   void ButtonClick(const TLaidOutControl& button) override {
     if (std::string_view(button.Name) == "Button1") this->Button1Click(this->Button1);
   }

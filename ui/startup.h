@@ -18,7 +18,8 @@
 #include "convert/error_box.h"
 #include "ui/front_end.h"
 
-template <TFrontEndApplication Application, class MainForm, class SecondForm>
+template <class Application, class MainForm, class SecondForm>
+  requires TFrontEndApplication<Application, MainForm, SecondForm>
 int RunForms(Application& application, MainForm*& mainForm, SecondForm*& secondForm) {
   try {
     application.CreateForm(mainForm);

@@ -18,7 +18,6 @@
 #include <cstdlib>
 
 #include "convert/error_text.h"
-#include "ui/layout.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 
 #include "convert/error_text.h"
 #include "convert/web/js_deps.h"
-#include "ui/layout.h"
 
 MANEVR_JS_DEPS(manevr_web_error_box, "$UTF8ToString,$stringToUTF8")
 

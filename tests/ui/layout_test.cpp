@@ -296,9 +296,9 @@ class PlainForm : public PlainControls {
   Kind* Find(std::string_view name) const {
     return &LaidOutControl(layout_, name);
   }
-  void Press(const char* name) { ButtonClick(LaidOutControl(layout_, name)); }
+  // As a front end presses a push button.
+  void Press(const char* name) { PressButton(*this, LaidOutControl(layout_, name)); }
 
- protected:
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
 
  private:
@@ -317,6 +317,23 @@ TEST(Form1Fields, TheSharedMainFormBindsItsControlsAndRunsTheCommandOnButton1) {
   EXPECT_TRUE(form.written.empty());
   form.Press("Button1");
   EXPECT_EQ(form.written.size(), 13u);
+  EXPECT_EQ(form.texts_["Edit18"], initial_earth::Propellant);
+}
+
+// The messages that the error box of a front end with no toolkit was given.
+std::vector<std::string> shownFailures;
+
+// A failure of the command ends at the press: shown once, and the form goes
+// on, the next press running the command again.
+TEST(Form1Fields, AFailedPressIsShownInTheErrorBoxAndTheFormGoesOn) {
+  shownFailures.clear();
+  TMainForm<PlainForm> form;
+  form.texts_["Edit1"] = "";
+  form.Press("Button1");
+  EXPECT_EQ(shownFailures, std::vector<std::string>{"'' is not a valid floating point value"});
+  form.texts_["Edit1"] = "100";
+  form.Press("Button1");
+  EXPECT_EQ(shownFailures.size(), 1u);
   EXPECT_EQ(form.texts_["Edit18"], initial_earth::Propellant);
 }
 
@@ -341,7 +358,7 @@ class PlainApplication : public TFormOwner<PlainForm> {
  protected:
   void MainFormCreated(PlainForm& form) override { mainForms.push_back(&form); }
 };
-static_assert(TFrontEndApplication<PlainApplication>);
+static_assert(TFrontEndApplication<PlainApplication, TMainForm<PlainForm>, TSecondForm<PlainForm>>);
 
 // A second form that cannot be made, as when memory has run out.
 class UnmadeForm : public PlainForm {
@@ -392,3 +409,4 @@ TEST(Form1Fields, AFailureLeavesTheLaterFieldsAsTheyWere) {
 }  // namespace
 
 void ShowFatalFailure(const std::exception& failure) { throw TFatalShown{FatalFailureOf(failure).Kind}; }
+void ShowFailure(const Exception& failure) { shownFailures.push_back(failure.Message()); }

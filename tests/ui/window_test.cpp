@@ -195,6 +195,40 @@ TEST_F(MainWindow, FocusFollowsTheTabOrderAndOnlyTheCheckedBody) {
   EXPECT_EQ(FocusWalk(3), moon);
 }
 
+// The arrow keys go round the bodies in the order they stand on screen,
+// whatever the toolkit would find nearest: Down from the Earth is the Moon
+// beside it, and Up from Mercury is Pluto at the bottom.
+TEST_F(MainWindow, ArrowKeysGoRoundTheBodiesInScreenOrderCheckingTheOneReached) {
+  const std::pair<Qt::Key, const char*> moves[] = {
+      {Qt::Key_Down, "RadioButton10"}, {Qt::Key_Down, "RadioButton3"}, {Qt::Key_Up, "RadioButton10"},
+      {Qt::Key_Left, "RadioButton1"},  {Qt::Key_Right, "RadioButton10"}, {Qt::Key_Left, "RadioButton1"},
+      {Qt::Key_Up, "RadioButton5"},    {Qt::Key_Left, "RadioButton6"},   {Qt::Key_Up, "RadioButton9"},
+      {Qt::Key_Right, "RadioButton6"}, {Qt::Key_Left, "RadioButton9"},   {Qt::Key_Down, "RadioButton6"},
+      {Qt::Key_Down, "RadioButton5"},
+  };
+  const auto checked = [this] {
+    std::vector<std::string> names;
+    for (QRadioButton* button : form.findChildren<QRadioButton*>())
+      if (button->isChecked()) names.push_back(button->objectName().toStdString());
+    return names;
+  };
+  form.RadioButton1->setFocus();
+  int step = 0;
+  for (const auto& [key, name] : moves) {
+    SCOPED_TRACE("move " + std::to_string(++step) + " to " + name);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+    EXPECT_EQ(checked(), std::vector<std::string>{name});
+  }
+  // Tab and Shift+Tab leave the group from the one checked (Венера), the
+  // group's one stop, to its neighbours in the tab order.
+  EXPECT_EQ(FocusWalk(2), (std::vector<std::string>{"RadioButton5", "Edit10"}));
+  QTest::keyClick(form.Edit10, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form.RadioButton5);
+  QTest::keyClick(form.RadioButton5, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit9);
+}
+
 TEST_F(MainWindow, EnterInAFieldDoesNothingEnterOrSpaceOnTheButtonCalculates) {
   QTest::keyClick(form.Edit1, Qt::Key_Return);
   QTest::keyClick(form.Edit1, Qt::Key_Enter);

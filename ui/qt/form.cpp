@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/error_box.h"
+#include "ui/front_end.h"
 #include "ui/qt/form_accessible.h"
 
 namespace {
@@ -34,6 +34,9 @@ QRect FrameOnScreen(const QRect& frame) {
   return {inside.Left, inside.Top, inside.Width, inside.Height};
 }
 
+constexpr std::pair<int, TArrowKey> kArrowKeys[] = {
+    {Qt::Key_Left, akLeft}, {Qt::Key_Up, akUp}, {Qt::Key_Right, akRight}, {Qt::Key_Down, akDown}};
+
 }  // namespace
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
@@ -44,11 +47,21 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
 
 bool TRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
+void TRadioButton::keyPressEvent(QKeyEvent* event) {
+  for (const auto& [key, arrow] : kArrowKeys) {
+    if (event->key() == key && OnArrow) {
+      OnArrow(arrow);
+      return;
+    }
+  }
+  QRadioButton::keyPressEvent(event);
+}
+
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (OnClick) GuardMessage([this] { OnClick(this); });
+    if (OnClick) OnClick(this);
   });
 }
 
@@ -94,9 +107,8 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) 
   // Nothing on screen changes: only screen readers see the group.
   if (layout_.RadioGroup != nullptr) {
     std::vector<TRadioButton*> buttons;
-    for (const TLaidOutControl& control : layout_.Controls) {
-      if (control.Kind == ckRadioButton) buttons.push_back(Find<TRadioButton>(control.Name));
-    }
+    for (const std::size_t index : RadioGroupOrder(layout_))
+      buttons.push_back(static_cast<TRadioButton*>(controls_[index]));
     new TScreenReaderGroup(client_, QString::fromUtf8(layout_.RadioGroup), std::move(buttons));
   }
 }
@@ -121,13 +133,14 @@ QWidget* TForm::Create(const TLaidOutControl& control) {
     case ckRadioButton: {
       auto* button = new TRadioButton(client_);
       button->setText(text);
+      button->OnArrow = [this, &control](TArrowKey key) { MoveAmongRadioButtons(control, key); };
       widget = button;
       break;
     }
     case ckButton: {
       auto* button = new TButton(client_);
       button->setText(text);
-      button->OnClick = [this, &control](QObject*) { ButtonClick(control); };
+      button->OnClick = [this, &control](QObject*) { PressButton(*this, control); };
       widget = button;
       break;
     }
@@ -142,8 +155,12 @@ QWidget* TForm::Create(const TLaidOutControl& control) {
   return widget;
 }
 
-QWidget* TForm::Control(const TLaidOutControl& control) const {
-  return controls_[static_cast<std::size_t>(&control - layout_.Controls.data())];
+QWidget* TForm::Control(const TLaidOutControl& control) const { return controls_[StoredIndex(layout_, control)]; }
+
+void TForm::MoveAmongRadioButtons(const TLaidOutControl& from, TArrowKey key) {
+  auto* to = static_cast<TRadioButton*>(controls_[RadioButtonAfterArrow(layout_, StoredIndex(layout_, from), key)]);
+  to->setChecked(true);
+  to->setFocus(key == akLeft || key == akUp ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 std::string TForm::Text(const TLaidOutControl& control) const {

@@ -12,9 +12,10 @@
 // not the order of creation, and starts on its first stop. Each field
 // caption of the layout becomes its field's buddy, the layout's checked
 // button starts checked, and its radio buttons are one named group to
-// screen readers. The form is a front end's form (ui/front_end.h). Where the stored frame does not fit the available
-// area of its screen (a small screen, or a large scale factor), the window
-// opens inside the area, moved and shrunk as far as needed, and scrolls.
+// screen readers. The form is a front end's form (ui/front_end.h). Where
+// the stored frame does not fit the available area of its screen (a small
+// screen, or a large scale factor), the window opens inside the area, moved
+// and shrunk as far as needed, and scrolls.
 #pragma once
 
 #include <QLabel>
@@ -37,19 +38,22 @@ using TLabel = QLabel;
 // A body button: radio buttons on one form form one exclusive group, and only
 // the checked one is a stop of the focus order. Its whole rectangle takes the
 // click, not only the circle and the caption; where a later button lies over
-// it, that one is on top and takes it.
+// it, that one is on top and takes it. An arrow key on it runs OnArrow, in
+// place of the toolkit's own moving among buttons by their geometry.
 class TRadioButton : public QRadioButton {
  public:
   explicit TRadioButton(QWidget* parent);
+  std::function<void(TArrowKey key)> OnArrow;
 
  protected:
   bool hitButton(const QPoint& pos) const override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A push button that runs OnClick when clicked, or pressed with Space or
 // Enter while it has the focus. It is never a default button, so Enter typed
-// elsewhere does not press it. A failure that OnClick lets through ends with
-// the handling of the click: it is shown in the error box and dropped.
+// elsewhere does not press it. The form's OnClick is its press (PressButton,
+// ui/front_end.h), which shows a failure in the error box and drops it.
 class TButton : public QPushButton {
  public:
   explicit TButton(QWidget* parent);
@@ -82,12 +86,14 @@ class TForm : public QScrollArea, public TControlValues {
     return control;
   }
 
- protected:
   // A push button was pressed (clicked, or Space or Enter on it).
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
 
  private:
   QWidget* Create(const TLaidOutControl& control);
+  // Checks the radio button that the arrow key goes to from that one
+  // (RadioButtonAfterArrow) and gives it the focus.
+  void MoveAmongRadioButtons(const TLaidOutControl& from, TArrowKey key);
 
   const TStoredForm layout_;
   QWidget* client_;

@@ -330,9 +330,6 @@ class TGroupMemberAccessible : public QAccessibleWidget {
 TScreenReaderGroup::TScreenReaderGroup(QWidget* client, const QString& name, std::vector<TRadioButton*> members)
     : QObject(client), members_(std::move(members)) {
   setObjectName(name);
-  std::stable_sort(members_.begin(), members_.end(), [](const TRadioButton* a, const TRadioButton* b) {
-    return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-  });
 }
 
 // The widget inside a form's scrolling pane that holds the controls.

@@ -22,12 +22,12 @@
 class TRadioButton;
 
 // A group that only screen readers see. It belongs to the client area that
-// holds its buttons and lives as long as that.
+// holds its buttons and lives as long as that. The members come in the order
+// they stand on screen (RadioGroupOrder, ui/layout.h).
 class TScreenReaderGroup : public QObject {
  public:
   TScreenReaderGroup(QWidget* client, const QString& name, std::vector<TRadioButton*> members);
 
-  // Top to bottom, then left to right.
   const std::vector<TRadioButton*>& Members() const { return members_; }
 
  private:

@@ -9,6 +9,7 @@
 
 #include "convert/error_box.h"
 #include "convert/web/js_deps.h"
+#include "ui/front_end.h"
 
 MANEVR_JS_DEPS(manevr_web_form, "$UTF8ToString,$stringToUTF8,$lengthBytesUTF8")
 
@@ -190,9 +191,7 @@ void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
 
 bool TForm::Checked(const TLaidOutControl& control) const { return ManevrChecked(control.Name); }
 
-void TForm::Click(const TLaidOutControl& button) {
-  GuardMessage([&] { ButtonClick(button); });
-}
+void TForm::Click(const TLaidOutControl& button) { PressButton(*this, button); }
 
 // The page's click on a push button.
 extern "C" EMSCRIPTEN_KEEPALIVE void manevr_ButtonClick(TForm* form, const TLaidOutControl* button) {

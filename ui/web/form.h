@@ -63,7 +63,6 @@ class TForm : public TControlValues {
   // within GuardMessage, so that a failure is shown in the error box.
   void Click(const TLaidOutControl& button);
 
- protected:
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
 
  private:

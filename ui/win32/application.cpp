@@ -19,8 +19,6 @@ constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINI
 // Posted: activation is passed on once the activation under way is complete.
 constexpr UINT kForwardActivation = WM_APP + 1;
 
-HWND applicationWindow = nullptr;
-
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
@@ -37,8 +35,6 @@ HICON MainIcon(int metric) {
 }
 
 }  // namespace
-
-HWND ApplicationWindow() { return applicationWindow; }
 
 int StartupShowCommand() {
   STARTUPINFOW startup{};
@@ -65,7 +61,6 @@ TApplication::TApplication() {
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
   handle_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", kApplicationStyle, x, y, 0, 0, nullptr, nullptr,
                             windowClass.hInstance, this);
-  applicationWindow = handle_;
   SetBoxOwner(handle_);
   // The window shows nothing of its own: the thumbnail and the live preview
   // are pictures of the main form. Without a desktop window manager (Wine)
@@ -82,7 +77,6 @@ TApplication::~TApplication() {
   concealed_.clear();
   DestroyForms();
   SetBoxOwner(nullptr);
-  applicationWindow = nullptr;
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);

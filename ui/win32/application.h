@@ -27,6 +27,7 @@
 
 #include <windows.h>
 
+#include <concepts>
 #include <vector>
 
 #include "ui/application.h"
@@ -38,6 +39,12 @@ class TApplication : public TFormOwner<TForm> {
   ~TApplication();
 
   HWND Handle() const { return handle_; }
+
+  // The forms it makes are owned by its window.
+  template <std::derived_from<TForm> Created>
+  void CreateForm(Created*& reference) {
+    TFormOwner<TForm>::CreateForm(reference, handle_);
+  }
 
   // Shows the application window and the main form as the show command says
   // (SW_SHOWNORMAL, SW_SHOWMAXIMIZED; SW_SHOWMINNOACTIVE and the other
@@ -60,7 +67,3 @@ class TApplication : public TFormOwner<TForm> {
 
 // The show command that the process was started with, SW_SHOWNORMAL by default.
 int StartupShowCommand();
-
-// The application window of the application object, the owner of the forms
-// and of the error boxes; nullptr while there is none.
-HWND ApplicationWindow();

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <utility>
 
 #include "convert/error_box.h"
 #include "convert/win32/wide_text.h"
-#include "ui/win32/application.h"
+#include "ui/front_end.h"
 
 namespace {
 
@@ -64,9 +63,19 @@ RECT FrameOnMonitor(RECT frame) {
   return {inside.Left, inside.Top, inside.Left + inside.Width, inside.Top + inside.Height};
 }
 
+// One of VK_LEFT, VK_UP, VK_RIGHT and VK_DOWN.
+TArrowKey ArrowKeyOf(WPARAM key) {
+  switch (key) {
+    case VK_LEFT: return akLeft;
+    case VK_UP: return akUp;
+    case VK_RIGHT: return akRight;
+    default: return akDown;
+  }
+}
+
 }  // namespace
 
-TForm::TForm(const TStoredForm& layout) : layout_(layout) {
+TForm::TForm(const TStoredForm& layout, HWND owner) : layout_(layout) {
   const std::wstring className = Wide(layout_.ClassName);
   RegisterFormClass(className.c_str(), WindowProc);
   // Laid out beforehand for the density the window is expected to get, so
@@ -77,7 +86,7 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout) {
   const RECT expected = FrameAtDpi();
   window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left,
                             expected.top, expected.right - expected.left, expected.bottom - expected.top,
-                            ApplicationWindow(), nullptr, Instance(), this);
+                            owner, nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
   const UINT dpi = GetDpiForWindow(window_);
   // The application's icon is the class's, at the system's density; a
@@ -277,9 +286,7 @@ void TForm::OnScroll(int bar, WORD request) {
 
 HWND TForm::Control(std::string_view name) const { return controls_[StoredIndex(layout_, name)]; }
 
-HWND TForm::Control(const TLaidOutControl& control) const {
-  return controls_[static_cast<std::size_t>(&control - layout_.Controls.data())];
-}
+HWND TForm::Control(const TLaidOutControl& control) const { return controls_[StoredIndex(layout_, control)]; }
 
 std::size_t TForm::IndexOf(HWND control) const {
   return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
@@ -338,30 +345,10 @@ void TForm::MoveFocus(bool backwards) {
   if (layout_.Controls[stops[next]].Kind == ckEdit) SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
-// An arrow key checks the nearest radio button in its direction on the
-// screen (Down from "Земля" is "Марс", Right is "Луна"), and none at the
-// group's edge.
-void TForm::MoveAmongRadioButtons(int dx, int dy) {
-  const std::size_t from = IndexOf(GetFocus());
-  if (from >= controls_.size()) return;
-  const TLaidOutControl& here = layout_.Controls[from];
-  std::size_t best = controls_.size();
-  long bestDistance = 0;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const TLaidOutControl& there = layout_.Controls[i];
-    if (there.Kind != ckRadioButton || i == from) continue;
-    const long along = dx * (there.Left - here.Left) + dy * (there.Top - here.Top);
-    const long across = dx != 0 ? std::abs(there.Top - here.Top) : std::abs(there.Left - here.Left);
-    if (along <= 0 || across > along + 4) continue;  // not in that direction
-    const long distance = along + 2 * across;
-    if (best == controls_.size() || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  if (best == controls_.size()) return;
-  SetFocus(controls_[best]);
-  Check(best);
+void TForm::MoveAmongRadioButtons(TArrowKey key) {
+  const std::size_t to = RadioButtonAfterArrow(layout_, IndexOf(GetFocus()), key);
+  SetFocus(controls_[to]);
+  Check(to);
 }
 
 bool TForm::HandleKey(const MSG& message) {
@@ -381,13 +368,12 @@ bool TForm::HandleKey(const MSG& message) {
       return true;
     case VK_ESCAPE:
       return true;
-    case VK_UP:
     case VK_LEFT:
-    case VK_DOWN:
+    case VK_UP:
     case VK_RIGHT:
+    case VK_DOWN:
       if (kind != ckRadioButton) return false;
-      MoveAmongRadioButtons(message.wParam == VK_LEFT ? -1 : message.wParam == VK_RIGHT ? 1 : 0,
-                            message.wParam == VK_UP ? -1 : message.wParam == VK_DOWN ? 1 : 0);
+      MoveAmongRadioButtons(ArrowKeyOf(message.wParam));
       return true;
     default:
       return false;
@@ -433,7 +419,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) != BN_CLICKED || index >= controls_.size()) break;
       const TLaidOutControl& control = layout_.Controls[index];
       if (control.Kind == ckRadioButton) Check(index);
-      if (control.Kind == ckButton) ButtonClick(control);
+      if (control.Kind == ckButton) PressButton(*this, control);
       return 0;
     }
     case WM_ACTIVATE:

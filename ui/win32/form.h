@@ -1,13 +1,14 @@
 // Windows built from a stored layout (ui/layout.h) on Win32: a top-level
-// window, owned by the application window when there is one (so that it has
-// no taskbar button of its own), with the default frame whose client area is the layout's, in the
-// system colour of button faces, and the layout's controls as EDIT, STATIC
-// and BUTTON windows at their stored places in "MS Sans Serif" of height -11.
-// Places and font are scaled by the window's DPI / 96, again whenever the
-// window moves to a monitor of another density; resizing moves and
-// stretches nothing, and a client area smaller than the layout scrolls.
+// window, owned by the window given (the application window, so that it has
+// no taskbar button of its own), with the default frame whose client area is
+// the layout's, in the system colour of button faces, and the layout's
+// controls as EDIT, STATIC and BUTTON windows at their stored places in
+// "MS Sans Serif" of height -11. Places and font are scaled by the window's
+// DPI / 96, again whenever the window moves to a monitor of another density;
+// resizing moves and stretches nothing, and a client area smaller than the
+// layout scrolls.
 //
-//   TForm form(kForm1);              // created hidden, of the window class TForm1
+//   TForm form(kForm1, owner);  // created hidden, of the window class TForm1
 //   form.Show(SW_SHOWNORMAL);
 //   HWND edit = form.Control("Edit1");
 //
@@ -16,11 +17,11 @@
 // a key is dispatched): Tab and Shift+Tab follow the tab order, in which
 // only the checked radio button is a stop; Enter on a push button presses
 // it; Enter elsewhere and Esc press nothing; on a radio button the arrow
-// keys check the nearest one in their direction. All radio buttons of a
-// form form one exclusive group.
-// (The dialog manager's navigation follows the z-order, which here has to
-// put later controls on top instead.) The form is a front end's form
-// (ui/front_end.h): a field holds UTF-16, TControlValues gives UTF-8.
+// keys check the one that RadioButtonAfterArrow goes to. All radio buttons
+// of a form form one exclusive group. (The dialog manager's navigation
+// follows the z-order, which here has to put later controls on top
+// instead.) The form is a front end's form (ui/front_end.h): a field holds
+// UTF-16, TControlValues gives UTF-8.
 #pragma once
 
 #include <windows.h>
@@ -40,7 +41,8 @@ class TForm : public TControlValues {
   using TRadioButton = HWND__;
   using TButton = HWND__;
 
-  explicit TForm(const TStoredForm& layout);
+  // owner: nullptr for a form of its own, with a taskbar button.
+  explicit TForm(const TStoredForm& layout, HWND owner = nullptr);
   ~TForm() override;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
@@ -72,7 +74,6 @@ class TForm : public TControlValues {
   // Closing the main form ends the message loop.
   void MakeMainForm() { isMain_ = true; }
 
- protected:
   // A push button was pressed (clicked, or Space or Enter on it).
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
 
@@ -93,7 +94,7 @@ class TForm : public TControlValues {
   void OnScroll(int bar, WORD request);
   void Check(std::size_t index);
   void MoveFocus(bool backwards);
-  void MoveAmongRadioButtons(int dx, int dy);
+  void MoveAmongRadioButtons(TArrowKey key);
   int Scaled(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
   // The width a label may take before it meets the next control on its row.
   LONG RoomToTheRight(std::size_t index) const;

@@ -580,12 +580,22 @@ def case_keyboard(args):
         f.equal(window.settled(window.checked, ["RadioButton10"]), ["RadioButton10"], "checked after a click on the Moon")
         session.click_at(*window.screen_point("RadioButton1", 8, 8))
         f.equal(window.settled(window.checked, ["RadioButton1"]), ["RadioButton1"], "checked after a click on the Earth")
-        # The arrow keys on the checked body move by the screen.
-        for key, name in [("Down", "RadioButton3"), ("Up", "RadioButton1"), ("Right", "RadioButton10"),
-                          ("Left", "RadioButton1"), ("Up", "RadioButton5")]:
+        # The arrow keys go round the bodies in screen order: Down and Right
+        # to the next (the Moon beside the Earth), Up and Left to the
+        # previous, Mercury and Pluto next to each other at the ends.
+        for key, name in [("Down", "RadioButton10"), ("Down", "RadioButton3"), ("Up", "RadioButton10"),
+                          ("Left", "RadioButton1"), ("Right", "RadioButton10"), ("Left", "RadioButton1"),
+                          ("Up", "RadioButton5"), ("Left", "RadioButton6"), ("Up", "RadioButton9"),
+                          ("Right", "RadioButton6"), ("Left", "RadioButton9"), ("Down", "RadioButton6"),
+                          ("Down", "RadioButton5")]:
             session.keys(key)
             state = window.settled(lambda: (window.focused(), window.checked()), (name, [name]))
-            f.equal(state, (name, [name]), f"after {key}")
+            f.equal(state, (name, [name]), f"after {key} to {name}")
+        # Tab leaves the group from the one checked, its one stop.
+        session.keys("Tab")
+        f.equal(window.settled(window.focused, "Edit10"), "Edit10", "Tab from the checked Венера")
+        session.keys("shift+Tab")
+        f.equal(window.settled(window.focused, "RadioButton5"), "RadioButton5", "Shift+Tab back to Венера")
         session.click_at(*window.screen_point("RadioButton10", 20, 8))
         window.settled(window.checked, ["RadioButton10"])
         session.click_at(*window.screen_point("Edit9", 50, 10))
