@@ -102,6 +102,11 @@ class PuppeteerBrowser {
   evaluate(fn, ...args) {
     return this.page.evaluate(fn, ...args);
   }
+  // A classic script's source run in the page by the driver, as the page's
+  // own Content-Security-Policy would never let the page run it.
+  async runScript(source) {
+    await this.page.evaluate(source);
+  }
   async press(key) {
     const {modifiers, key: name} = splitKey(key);
     const keyName = name === 'Space' ? ' ' : name;
@@ -191,7 +196,9 @@ function overrideLanguages(language) {
   window.dispatchEvent(new Event('languagechange'));
 }
 
-const kChromiumArgs = [
+// Chromium's flags for a quiet headless run of the tests, shared with the
+// audit's own launch of it.
+export const kChromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   '--disable-gpu', '--disable-default-apps', '--disable-extensions', '--hide-scrollbars', '--mute-audio',
   '--font-render-hinting=none',
@@ -305,6 +312,9 @@ class WebKitBrowser {
         ...args);
     if (outcome.error) throw new Error(`in the page: ${outcome.error}`);
     return outcome.value;
+  }
+  async runScript(source) {
+    await this.driver.executeScript(source);
   }
   async press(key) {
     const {modifiers, key: name} = splitKey(key);
