@@ -5,10 +5,12 @@
 //                        100; its JSON and HTML reports kept in --reports
 //   --check axe          axe-core in the page of one engine (--engine): no
 //                        violation on the fresh page, after a press of
-//                        Button1, and with the error box open
+//                        Button1, with the error box open, and in the
+//                        last-resort box of a site whose start-up fails
+//                        (--probe-site)
 //
 //   node audit_test.mjs --check lighthouse --site build/web/site --reports DIR
-//   node audit_test.mjs --check axe --engine webkit --site build/web/site
+//   node audit_test.mjs --check axe --engine webkit --site build/web/site --probe-site PROBE
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -28,11 +30,15 @@ const {values: args} = parseArgs({options: {
   engine: {type: 'string'},
   site: {type: 'string'},
   reports: {type: 'string'},
+  'probe-site': {type: 'string'},
 }});
 if (!['lighthouse', 'axe'].includes(args.check)) throw new Error('--check lighthouse or --check axe');
 if (!args.site || !fs.existsSync(path.join(args.site, 'index.html'))) throw new Error(`no index.html in --site ${args.site}`);
 if (args.check === 'axe' && !args.engine) throw new Error('--engine is missing');
 if (args.check === 'lighthouse' && !args.reports) throw new Error('--reports is missing');
+if (args.check === 'axe' && !(args['probe-site'] && fs.existsSync(path.join(args['probe-site'], 'index.html')))) {
+  throw new Error(`no index.html in --probe-site ${args['probe-site']}`);
+}
 
 let server;
 before(async () => {
@@ -193,5 +199,19 @@ if (args.check === 'axe') {
         });
       });
     }
+
+    test('no violation in the last-resort box', async (t) => {
+      const probe = await serveFolder(args['probe-site']);
+      t.after(() => probe.close());
+      const browser = await openBrowser(engine, {language: 'ru-RU'});
+      t.after(() => browser.close());
+      await browser.goto(probe.url);
+      assert.equal(await browser.evaluate(async () => {
+        const box = document.getElementById('FatalBox');
+        for (let i = 0; i < 400 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
+        return box.open;
+      }), true, 'the probe site\'s start-up fails into the box');
+      await audit(browser, 'the last-resort box');
+    });
   });
 }
