@@ -67,20 +67,20 @@ function chromiumOnPath() {
 const kCategories = ['accessibility', 'best-practices', 'seo'];
 
 // Every audit that takes from a category's score, as lines to print: its
-// id, title, score and the elements or URLs it names.
+// id, title, score and what it found. An audit that could not run has no
+// score and counts as 0.
 function failingAudits(lhr, category) {
   const lines = [];
   for (const ref of lhr.categories[category].auditRefs) {
     const audit = lhr.audits[ref.id];
-    if (ref.weight === 0 || audit.score === null || audit.score === 1) continue;
+    if (ref.weight === 0 || audit.score === 1) continue;
     lines.push(`${category}: ${audit.id} (score ${audit.score}) ${audit.title}` +
                (audit.displayValue ? ` - ${audit.displayValue}` : '') +
                (audit.errorMessage ? ` - ${audit.errorMessage}` : ''));
     for (const item of audit.details?.items ?? []) {
-      const what = item.node?.selector ?? item.node?.snippet ?? item.url ?? item.source?.url ?? item.description ??
-          JSON.stringify(item).slice(0, 200);
-      const why = item.node?.explanation ?? item.description ?? '';
-      lines.push(`    ${what}${why && why !== what ? `: ${why.replace(/\s+/g, ' ')}` : ''}`);
+      const found = item.node ? `${item.node.selector}: ${item.node.explanation ?? item.node.snippet}`
+                              : JSON.stringify(item);
+      lines.push(`    ${found.replace(/\s+/g, ' ').slice(0, 400)}`);
     }
   }
   return lines;
