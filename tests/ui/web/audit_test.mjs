@@ -113,6 +113,7 @@ if (args.check === 'lighthouse') {
         if (lhr.runtimeError) assert.fail(`Lighthouse: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
         const scores = Object.fromEntries(Object.values(lhr.categories).map((c) => [c.id, Math.round(c.score * 100)]));
         console.log(`${formFactor}: ${JSON.stringify(scores)} (reports in ${args.reports})`);
+        for (const warning of lhr.runWarnings) console.log(`Lighthouse warns: ${warning}`);
         const failing = kCategories.flatMap((c) => failingAudits(lhr, c));
         assert.deepEqual(Object.fromEntries(kCategories.map((c) => [c, scores[c]])),
                          Object.fromEntries(kCategories.map((c) => [c, 100])),
