@@ -1,21 +1,32 @@
 // The page's start-up and presses in headless Chromium, by hand (not a
 // test): prints the figures and the budgets they are held to.
 //
-//   node bench/web_startup.mjs --site build/web/site --layout-tool build/gcc/tools/layout_json [--runs 21]
+//   node bench/web_startup.mjs --site build/web/site [--runs 21] [--cores 12,13]
 //
-// - start-up: from the navigation's start to the first computed result (the
-//   press issued the moment Button1 exists, until Edit18 shows its text), on
-//   a fresh profile each run, against a bare static page with the same fifty
-//   controls and no logic, made from the stored layout (its first "result"
-//   is Button1 itself). Budget: 1.5 times the bare page's median.
+// - start-up, against a bare page that looks the same and has no logic:
+//   the live page's own DOM once it is up and its own stylesheet
+//   (tests/ui/web/bare_page.mjs). Each run is a cold start: a new Chromium
+//   on a fresh profile, pinned with everything it starts to two cores
+//   (taskset), the two pages taking turns (which one goes first alternates),
+//   after one start of each that is not counted. Both pages are timed to
+//   their first contentful paint. The page's first result is the later of
+//   that paint and Edit18's text being written in answer to a press of
+//   Button1 issued the moment Button1 exists: a press that the page keeps
+//   and answers once its module is up counts when it is answered; a press
+//   it loses ends the benchmark. The bare page has nothing to compute: its
+//   first result is its first paint. Budget: the page's first result under
+//   1.5 times the bare page's, medians.
 // - every later press: Button1's click handler in the page, timed by
 //   performance.now() around a click and the style and layout that the
 //   press leaves to do (a read of the page's height forces them), so that a
 //   failing press counts until its box is laid out to be shown; over the ten
 //   bodies and a failing input whose box opens (and is closed). Painting
-//   waits for the next frame and is not counted. Budget: each under 2 ms.
-// - what the first visit loads, the service worker's caching included,
-//   gzip-compressed as a server would send it. Budget: under 64 KiB.
+//   waits for the next frame and is not counted. Budget: each under 2 ms,
+//   the 99th percentile reported.
+// - what a first visit transfers: every response the server sent, the
+//   service worker's own fetches for its cache included (a file fetched
+//   twice counts twice: the server sends no validators), each gzip -9
+//   compressed as a server would send it. Budget: under 64 KiB.
 // Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,49 +34,66 @@ import path from 'node:path';
 import {parseArgs} from 'node:util';
 import zlib from 'node:zlib';
 
-import {barePage} from '../tests/ui/web/bare_page.mjs';
+import {writeBarePage} from '../tests/ui/web/bare_page.mjs';
 import {openBrowser} from '../tests/ui/web/browsers.mjs';
 import {serveFolder} from '../tests/ui/web/server.mjs';
-import {storedLayout} from '../tests/ui/web/site.mjs';
+import {pageReady} from '../tests/ui/web/site.mjs';
 
+const lastTwoCores = () => `${os.cpus().length - 2},${os.cpus().length - 1}`;
 const {values: args} = parseArgs({options: {
   site: {type: 'string', default: 'build/web/site'},
-  'layout-tool': {type: 'string', default: 'build/gcc/tools/layout_json'},
   runs: {type: 'string', default: '21'},
+  cores: {type: 'string', default: lastTwoCores()},
 }});
 const runs = Number(args.runs);
+const cores = args.cores;
 
-// In every document before its own scripts: Button1 is clicked the moment
-// it exists, and the time Edit18 then shows a text is kept (the bare page
-// has no logic: there the moment Button1 exists).
+// In every document before its own scripts: Button1 is pressed the moment
+// it exists, and the first time a text is written into Edit18 after that
+// press is kept (a field's text is its value property, whose setter is
+// watched), however long the page takes to answer.
 function timeFirstResult() {
-  const done = (at) => { window.firstResult ??= at; };
+  const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+  Object.defineProperty(HTMLInputElement.prototype, 'value', {
+    ...value,
+    set(text) {
+      value.set.call(this, text);
+      if (this.id === 'Edit18' && window.pressedAt !== undefined && text !== '') window.writtenAt ??= performance.now();
+    },
+  });
   new MutationObserver((_, observer) => {
     const button = document.getElementById('Button1');
     if (!button) return;
     observer.disconnect();
+    window.pressedAt = performance.now();
     button.click();
-    const result = document.getElementById('Edit18');
-    if (result?.value) done(performance.now());
-    else if (!document.querySelector('script')) done(performance.now());
   }).observe(document, {childList: true, subtree: true});
 }
 
-async function startup(url) {
-  const browser = await openBrowser('chromium');
+// Until the page has painted and, where it computes, answered the press.
+async function startup(url, computes) {
+  const browser = await openBrowser('chromium', {cores});
   try {
     await browser.beforeEveryDocument(timeFirstResult);
     await browser.goto(url);
-    for (let i = 0; i < 400; ++i) {
-      const at = await browser.evaluate(() => {
-        const load = performance.getEntriesByType('navigation')[0]?.loadEventEnd;
-        const paint = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
-        return window.firstResult && load && paint ? {first: window.firstResult, load, paint} : null;
-      });
-      if (at !== null) return at;
+    let at = {};
+    for (let i = 0; i < 2000; ++i) {
+      at = await browser.evaluate(() => ({
+        paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+        load: performance.getEntriesByType('navigation')[0]?.loadEventEnd || undefined,
+        pressed: window.pressedAt,
+        written: window.writtenAt,
+        text: document.getElementById('Edit18')?.value,
+      }));
+      if (at.paint !== undefined && at.load !== undefined && (!computes || at.written !== undefined)) {
+        return {...at, result: computes ? Math.max(at.paint, at.written) : at.paint};
+      }
+      if (at.text && at.written === undefined && at.pressed !== undefined) {
+        throw new Error(`${url}: Edit18 shows a text that the watched setter never wrote`);
+      }
       await new Promise((r) => setTimeout(r, 10));
     }
-    throw new Error(`no first result on ${url}`);
+    throw new Error(`${url}: no answer in 20 s to the press at ${at.pressed} ms: the press was lost`);
   } finally {
     await browser.close();
   }
@@ -101,42 +129,49 @@ function pressTimes() {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * q))];
 const ms = (x) => `${x.toFixed(2)} ms`;
+const line = (name, xs) =>
+  `  ${name.padEnd(10)} median ${ms(median(xs))}  min ${ms(Math.min(...xs))}  max ${ms(Math.max(...xs))}`;
 
-const layout = storedLayout(args['layout-tool']);
 const bareFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'manevr-bare-'));
-fs.writeFileSync(path.join(bareFolder, 'index.html'), barePage(layout));
+await writeBarePage(args.site, bareFolder);
 const site = await serveFolder(args.site);
 const bare = await serveFolder(bareFolder);
 try {
+  await startup(bare.url, false);
+  await startup(site.url, true);
   const page = [];
   const plain = [];
   for (let i = 0; i < runs; ++i) {
-    plain.push(await startup(bare.url));
-    page.push(await startup(site.url));
+    if (i % 2 === 0) plain.push(await startup(bare.url, false));
+    page.push(await startup(site.url, true));
+    if (i % 2 === 1) plain.push(await startup(bare.url, false));
   }
-  const line = (name, xs) => `  ${name.padEnd(10)} median ${ms(median(xs))}  min ${ms(Math.min(...xs))}  max ${ms(Math.max(...xs))}`;
-  console.log(`start-up, from the navigation's start, ${runs} cold runs each:`);
-  for (const [what, key] of [['first computed result', 'first'], ['load event end', 'load'],
-                             ['first contentful paint', 'paint']]) {
+  console.log(`start-up, from the navigation's start, ${runs} cold starts each on cores ${cores}:`);
+  for (const [what, key] of [['first contentful paint', 'paint'], ['first result', 'result'],
+                             ['load event end', 'load']]) {
     console.log(` ${what}:`);
     console.log(line('bare page', plain.map((r) => r[key])));
     console.log(line('the page', page.map((r) => r[key])));
   }
-  const budget = 1.5 * median(plain.map((r) => r.first));
-  const measured = median(page.map((r) => r.first));
-  console.log(`  budget 1.5 x bare = ${ms(budget)}: ${measured <= budget ? 'within' : 'OVER'} ` +
-              `(page/bare ${(measured / median(plain.map((r) => r.first))).toFixed(2)})`);
+  console.log(' the press in the page:');
+  console.log(line('issued', page.map((r) => r.pressed)));
+  console.log(line('answered', page.map((r) => r.written)));
+  const barePaint = median(plain.map((r) => r.paint));
+  const paintRatio = median(page.map((r) => r.paint)) / barePaint;
+  const resultRatio = median(page.map((r) => r.result)) / barePaint;
+  console.log(`  first paint  page/bare ${paintRatio.toFixed(2)}`);
+  console.log(`  first result page/bare ${resultRatio.toFixed(2)}: ${resultRatio <= 1.5 ? 'within' : 'OVER'} ` +
+              'the budget of 1.5');
 
-  const browser = await openBrowser('chromium');
+  const browser = await openBrowser('chromium', {cores});
   try {
     await browser.goto(site.url);
-    await browser.evaluate(async () => {
-      for (let i = 0; i < 400 && !document.getElementById('Button1'); ++i) await new Promise((r) => setTimeout(r, 10));
-    });
+    await browser.evaluate(pageReady);
     const {ok, failing} = await browser.evaluate(pressTimes);
     console.log(`later presses (${ok.length} computing, ${failing.length} failing with the box), in the page:`);
     console.log(`  computing  median ${ms(median(ok))}  99% ${ms(quantile(ok, 0.99))}  max ${ms(Math.max(...ok))}`);
-    console.log(`  failing    median ${ms(median(failing))}  99% ${ms(quantile(failing, 0.99))}  max ${ms(Math.max(...failing))}`);
+    console.log(`  failing    median ${ms(median(failing))}  99% ${ms(quantile(failing, 0.99))}  ` +
+                `max ${ms(Math.max(...failing))}`);
     console.log(`  budget 2 ms each: ${Math.max(...ok, ...failing) < 2 ? 'within' : 'OVER'}`);
   } finally {
     await browser.close();
@@ -144,26 +179,40 @@ try {
 
   // A fresh visit, the service worker's caching with it, as the server saw it.
   site.requests.length = 0;
-  const visit = await openBrowser('chromium');
+  const visit = await openBrowser('chromium', {cores});
   try {
     await visit.goto(site.url);
     await visit.evaluate(async () => {
       await navigator.serviceWorker.ready;
       for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 25));
     });
+    // Until the worker has filled its cache: no request for a while.
+    for (let seen = -1; seen !== site.requests.length;) {
+      seen = site.requests.length;
+      await new Promise((r) => setTimeout(r, 500));
+    }
   } finally {
     await visit.close();
   }
-  const files = [...new Set(site.requests.map((r) => (r.path === '/' ? '/index.html' : r.path)))];
+  const sent = new Map();
+  for (const {path: asked} of site.requests) {
+    const file = asked === '/' ? '/index.html' : asked;
+    sent.set(file, (sent.get(file) ?? 0) + 1);
+  }
   let raw = 0;
   let compressed = 0;
-  console.log('the first visit loads (bytes, gzip -9):');
-  for (const file of files) {
-    const bytes = fs.readFileSync(path.join(args.site, file));
+  console.log('the first visit transfers (bytes, each time the server sent it; gzip -9):');
+  for (const [file, times] of sent) {
+    const local = path.join(args.site, file);
+    if (!fs.existsSync(local)) {
+      console.log(`  ${file.padEnd(24)} not found (${times}x)`);
+      continue;
+    }
+    const bytes = fs.readFileSync(local);
     const gz = zlib.gzipSync(bytes, {level: 9}).length;
-    raw += bytes.length;
-    compressed += gz;
-    console.log(`  ${file.padEnd(24)} ${String(bytes.length).padStart(7)} ${String(gz).padStart(7)}`);
+    raw += times * bytes.length;
+    compressed += times * gz;
+    console.log(`  ${file.padEnd(24)} ${String(bytes.length).padStart(7)} ${String(gz).padStart(7)}  ${times}x`);
   }
   console.log(`  total ${raw} bytes, ${compressed} compressed (${(compressed / 1024).toFixed(1)} KiB): ` +
               `${compressed < 64 * 1024 ? 'within' : 'OVER'} the 64 KiB budget`);

@@ -1,53 +1,63 @@
-// A bare static page with the main window's fifty controls at their stored
-// places and no logic at all: what the start-up benchmark holds the real
-// page to. Made from the stored layout (the layout_json tool's output).
+// A bare static page that looks as the page does once it is up, and has no
+// logic at all: what the start-up benchmark holds the page to. It is the
+// live page's own DOM as it stands ready in Chromium, with the fields'
+// texts and the checked body written into the markup, less its scripts,
+// its module and wasm preloads, its manifest and its content policy;
+// served beside the files of the site that it still links (the
+// stylesheet, the icons), so that it waits for the same stylesheet and
+// paints the same controls.
 //
-//   node bare_page.mjs LAYOUT.json OUT.html
+//   node bare_page.mjs SITE OUT      (OUT/index.html and the files it links)
 import fs from 'node:fs';
+import path from 'node:path';
 
-const kEscapes = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
-const escape = (text) => text.replace(/[&<>"]/g, (c) => kEscapes[c]);
+import {openBrowser} from './browsers.mjs';
+import {serveFolder} from './server.mjs';
+import {pageReady} from './site.mjs';
 
-export function barePage(layout) {
-  const place = (c) => `left:${c.left}px;top:${c.top}px` + (c.width ? `;width:${c.width}px;height:${c.height}px` : '');
-  const labelled = new Map(layout.captions.map((c) => [c.label, c.field]));
-  const controls = [];
-  const radios = [];
-  for (const c of layout.controls) {
-    const style = `style="${place(c)}"`;
-    if (c.kind === 'label') {
-      const target = labelled.get(c.name);
-      controls.push(`<label id="${c.name}" ${target ? `for="${target}" ` : ''}${style}>${escape(c.text)}</label>`);
-    } else if (c.kind === 'edit') {
-      controls.push(`<input type="text" id="${c.name}" ${style} value="${escape(c.text)}">`);
-    } else if (c.kind === 'radio') {
-      const checked = c.name === layout.checkedButton ? ' checked' : '';
-      radios.push(`<label id="${c.name}" ${style}><input type="radio" name="body"${checked}>${escape(c.text)}</label>`);
-    } else {
-      controls.push(`<button type="button" id="${c.name}" ${style}>${escape(c.text)}</button>`);
+// In the page: the markup of the document as it stands, with what the page
+// fetches for its logic left out, and the site's files that it still links.
+export function liveMarkup() {
+  const copy = document.documentElement.cloneNode(true);
+  // A field's text and a radio button's state live in properties that
+  // cloning leaves behind.
+  const live = document.querySelectorAll('input');
+  copy.querySelectorAll('input').forEach((input, i) => {
+    if (live[i].type === 'radio' || live[i].type === 'checkbox') input.toggleAttribute('checked', live[i].checked);
+    else input.setAttribute('value', live[i].value);
+  });
+  // The page's policy goes too: it lets the page's scripts set styles,
+  // and would refuse the same styles as the markup's attributes.
+  copy.querySelectorAll('script, link[rel="modulepreload"], link[rel="preload"], link[rel="manifest"], ' +
+                        'meta[http-equiv="Content-Security-Policy" i]')
+      .forEach((e) => e.remove());
+  const files = [...copy.querySelectorAll('link[href]')].map((e) => e.getAttribute('href'))
+      .filter((href) => !/^[a-z]+:/i.test(href));
+  return {html: `<!DOCTYPE html>\n${copy.outerHTML}\n`, files};
+}
+
+// The bare page of the site in FOLDER, made in OUT.
+export async function writeBarePage(folder, out) {
+  const server = await serveFolder(folder);
+  const browser = await openBrowser('chromium');
+  try {
+    await browser.goto(server.url);
+    await browser.evaluate(pageReady);
+    const {html, files} = await browser.evaluate(liveMarkup);
+    fs.mkdirSync(out, {recursive: true});
+    fs.writeFileSync(path.join(out, 'index.html'), html);
+    for (const file of files) {
+      fs.mkdirSync(path.dirname(path.join(out, file)), {recursive: true});
+      fs.copyFileSync(path.join(folder, file), path.join(out, file));
     }
+    return {html, files};
+  } finally {
+    await browser.close();
+    await server.close();
   }
-  return `<!doctype html>
-<html lang="ru"><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>${escape(layout.caption)}</title>
-<style>
-body{margin:0;background:#f0f0f0;font:11px "MS Sans Serif",sans-serif}
-#Form1{position:relative;width:${layout.clientWidth}px;height:${layout.clientHeight}px}
-#Form1 *{position:absolute;box-sizing:border-box;margin:0;font:inherit;white-space:pre}
-#Form1 [role=radiogroup]{left:0;top:0}
-#Form1 label input{position:static;margin:0 4px 0 0;vertical-align:middle}
-</style></head>
-<body><div id="Form1">
-${controls.join('\n')}
-<div role="radiogroup" aria-label="Небесное тело">
-${radios.join('\n')}
-</div>
-</div></body></html>
-`;
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [layoutFile, out] = process.argv.slice(2);
-  fs.writeFileSync(out, barePage(JSON.parse(fs.readFileSync(layoutFile, 'utf8'))));
+  const [folder, out] = process.argv.slice(2);
+  await writeBarePage(folder, out);
 }

@@ -102,6 +102,11 @@ class PuppeteerBrowser {
   evaluate(fn, ...args) {
     return this.page.evaluate(fn, ...args);
   }
+  // A classic script's source run in the page by the driver, as the page's
+  // own Content-Security-Policy would never let the page run it.
+  async runScript(source) {
+    await this.page.evaluate(source);
+  }
   async press(key) {
     const {modifiers, key: name} = splitKey(key);
     const keyName = name === 'Space' ? ' ' : name;
@@ -191,13 +196,26 @@ function overrideLanguages(language) {
   window.dispatchEvent(new Event('languagechange'));
 }
 
-const kChromiumArgs = [
+// Chromium's flags for a quiet headless run of the tests, shared with the
+// audit's own launch of it.
+export const kChromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   '--disable-gpu', '--disable-default-apps', '--disable-extensions', '--hide-scrollbars', '--mute-audio',
   '--font-render-hinting=none',
 ];
 
-async function openChromium({language, scale}) {
+// Chromium run by a script that pins it and every process it starts to
+// the given cores (taskset's list, as "2,3"), for the benchmarks.
+function pinnedChromium(profile, cores) {
+  if (!/^[0-9,-]+$/.test(cores)) throw new Error(`cores ${cores}: a list as taskset takes it, like 2,3`);
+  const script = path.join(profile, 'chromium-pinned');
+  const taskset = requireFile('/usr/bin/taskset', 'util-linux');
+  fs.writeFileSync(script, `#!/bin/sh\nexec ${taskset} -c ${cores} ${requireFile(kChromium, 'chromium')} "$@"\n`,
+                   {mode: 0o755});
+  return script;
+}
+
+async function openChromium({language, scale, cores}) {
   const profile = freshFolder('chromium');
   // Headless Chromium's navigator.languages follows this preference alone,
   // not --lang.
@@ -207,7 +225,8 @@ async function openChromium({language, scale}) {
   const args = [...kChromiumArgs, `--lang=${language}`];
   if (process.geteuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    browser: 'chrome', executablePath: requireFile(kChromium, 'chromium'), headless: true,
+    browser: 'chrome', headless: true,
+    executablePath: cores ? pinnedChromium(profile, cores) : requireFile(kChromium, 'chromium'),
     userDataDir: profile, args, defaultViewport: {width: 800, height: 600, deviceScaleFactor: scale},
     env: {...process.env, LANGUAGE: language.replace('-', '_'), TZ: 'UTC'},
   });
@@ -305,6 +324,9 @@ class WebKitBrowser {
         ...args);
     if (outcome.error) throw new Error(`in the page: ${outcome.error}`);
     return outcome.value;
+  }
+  async runScript(source) {
+    await this.driver.executeScript(source);
   }
   async press(key) {
     const {modifiers, key: name} = splitKey(key);
@@ -405,9 +427,9 @@ async function openWebKit({language, scale}) {
 const kOpeners = {chromium: openChromium, firefox: openFirefox, webkit: openWebKit};
 
 // language: the first preferred language the browser reports (navigator.languages[0]);
-// scale: the device pixel ratio.
-export async function openBrowser(engine, {language = 'en-US', scale = 1} = {}) {
+// scale: the device pixel ratio; cores: Chromium's alone, the cores it runs on.
+export async function openBrowser(engine, {language = 'en-US', scale = 1, cores = null} = {}) {
   const opener = kOpeners[engine];
   if (!opener) throw new Error(`unknown engine ${engine}: one of ${kEngines.join(', ')}`);
-  return opener({language, scale});
+  return opener({language, scale, cores});
 }
