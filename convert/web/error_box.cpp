@@ -3,8 +3,9 @@
 // while one is open. The browser cannot wait in a call for the user, so
 // ShowFailure returns while its box is still open; the box keeps the page
 // from a second command until OK, Enter, Space or Esc closes it, and then
-// gives the focus back to the control that had it. Its text scrolls within
-// the box, so a long message is never cut and OK stays in reach; Ctrl+C
+// gives the focus back to the control that had it. A message too long for
+// the box (which stays within the viewport, OK in reach) shows its start
+// and end with the middle elided, as the desktop's boxes show it; Ctrl+C
 // with nothing selected copies the box as the desktop's boxes copy
 // theirs, the whole message included.
 //
@@ -38,19 +39,42 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
 });
 
 // Fills the box `id` (its caption, icon, text and OK are id + "Caption",
-// "Icon", "Text", "OK") and opens it; `copied` is what a copy with nothing
-// selected puts on the clipboard. A fatal box hides the page for good.
-EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* iconName, const char* text,
-                            const char* copied, bool fatal), {
+// "Icon", "Text", "OK") and opens it, its text still empty (ManevrShowText
+// sets it); `copied` is what a copy with nothing selected puts on the
+// clipboard. Texts come with their lengths in bytes, NUL characters and
+// all. Gives the message's length in UTF-16 units, the units that
+// ManevrShowText counts. A fatal box hides the page for good.
+EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLength, const char* iconName,
+                           const char* text, int textLength, const char* copied, int copiedLength, bool fatal), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
-  if (!box) return;
+  if (!box) return 0;
+  const decoder = new TextDecoder();
+  const decoded = (bytes, length) => decoder.decode(HEAPU8.subarray(bytes, bytes + length));
   const ok = document.getElementById(name + "OK");
   const message = document.getElementById(name + "Text");
-  document.getElementById(name + "Caption").textContent = UTF8ToString(caption);
+  document.getElementById(name + "Caption").textContent = decoded(caption, captionLength);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
-  message.textContent = UTF8ToString(text);
-  box.manevrCopied = UTF8ToString(copied);
+  message.textContent = "";
+  box.manevrMessage = decoded(text, textLength);
+  box.manevrCopied = decoded(copied, copiedLength);
+  // A run of more marks than any script puts on one character (a field of
+  // a million U+0301) is never shown: the start that a box keeps ends
+  // before the message's first such run, the end begins after its last,
+  // and the message is not shown whole. The browser would otherwise lay out
+  // a character of that many marks, for seconds, at each measure.
+  // (No backslash in this code: the build's passes over it take escapes
+  // away.)
+  const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
+  const runs = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
+  const runEnd = new RegExp(mark + "*", "uy");
+  box.manevrMarkRuns = null;
+  for (const run of box.manevrMessage.matchAll(runs)) {
+    runEnd.lastIndex = run.index + run[0].length;
+    runEnd.exec(box.manevrMessage);
+    if (box.manevrMarkRuns === null) box.manevrMarkRuns = {firstStart: run.index, lastEnd: 0};
+    box.manevrMarkRuns.lastEnd = runEnd.lastIndex;
+  }
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -78,9 +102,72 @@ EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* ico
       if (back && back.isConnected && typeof back.focus === "function") back.focus();
     }, {once: true});
   }
-  message.scrollTop = 0;
   box.showModal();
   ok.focus();
+  return box.manevrMessage.length;
+});
+
+// Shows in the open box `id` its whole message (kept < 0) or the message's
+// middle replaced by "…", with `kept` UTF-16 units of each end or fewer:
+// cut between characters as a reader sees them (the browser's grapheme
+// clusters), looked for within 64 units of the cut, where the cut falls if
+// none is (no half of a surrogate pair kept). Flags pair their regional
+// indicators from the start of a run of them, up to 4096 units back. Tells
+// whether the text fits the box, which the page's style keeps within the
+// viewport: no line of it below the box's bottom.
+EM_JS(bool, ManevrShowText, (const char* id, int kept), {
+  const name = UTF8ToString(id);
+  const box = document.getElementById(name);
+  const message = document.getElementById(name + "Text");
+  const text = box.manevrMessage;
+  const runs = box.manevrMarkRuns;
+  const fits = () => message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+  if (kept < 0) {
+    if (runs !== null) return false;
+    message.textContent = text;
+    return fits();
+  }
+  const reach = 64;
+  const pair = at => at > 0 && at < text.length && (text.charCodeAt(at - 1) & 0xFC00) === 0xD800 &&
+                     (text.charCodeAt(at) & 0xFC00) === 0xDC00;
+  const indicator = at => text.charCodeAt(at) === 0xD83C && text.charCodeAt(at + 1) >= 0xDDE6 &&
+                          text.charCodeAt(at + 1) <= 0xDDFF;
+  // The boundaries of the clusters between `from` and `to` that the part
+  // cut out cannot have misplaced: its own start counts only where the text
+  // starts, its end only where the text ends.
+  const boundaries = (from, to) => {
+    const found = [];
+    if (typeof Intl === "object" && typeof Intl.Segmenter === "function") {
+      if (!box.manevrSegmenter) box.manevrSegmenter = new Intl.Segmenter(undefined, {granularity: "grapheme"});
+      let start = from;
+      while (start >= 2 && indicator(start - 2) && from - start < 4096) start -= 2;
+      for (const {index} of box.manevrSegmenter.segment(text.slice(start, to))) {
+        if (index > 0 || start === 0) found.push(start + index);
+      }
+    } else {
+      for (let at = from; at < to; ++at) {
+        if (!pair(at) && (at > from || from === 0)) found.push(at);
+      }
+    }
+    if (to === text.length) found.push(to);
+    return found;
+  };
+  const before = at => {
+    const found = boundaries(Math.max(0, at - reach), Math.min(text.length, at + 2)).filter(b => b <= at);
+    return found.length ? found[found.length - 1] : pair(at) ? at - 1 : at;
+  };
+  const after = at => {
+    const found = boundaries(Math.max(0, at - reach), Math.min(text.length, at + reach)).filter(b => b >= at);
+    return found.length ? found[0] : pair(at) ? at + 1 : at;
+  };
+  let head = before(Math.min(kept, text.length));
+  let tail = after(Math.max(text.length - kept, 0));
+  if (runs !== null) {
+    head = Math.min(head, runs.firstStart);
+    tail = Math.max(tail, runs.lastEnd);
+  }
+  message.textContent = text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(Math.max(tail, head));
+  return fits();
 });
 
 namespace {
@@ -93,9 +180,16 @@ std::string ModulePath() {
   return path;
 }
 
-// Opens the box `id` over `caption` and `text`.
+// Opens the box `id` over `caption` and `text`, the text elided to fit
+// (FittingEnds) as the desktop's boxes elide theirs.
 void OpenBox(const char* id, const std::string& caption, const std::string& text, bool fatal) {
-  ManevrOpenBox(id, caption.c_str(), kStopIconName, text.c_str(), CopiedBoxText(caption, text).c_str(), fatal);
+  const std::string copied = CopiedBoxText(caption, text);
+  const int length = ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
+                                   static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
+  const std::size_t kept = FittingEnds(static_cast<std::size_t>(length), [&](std::size_t ends) {
+    return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends));
+  });
+  ManevrShowText(id, kept == kWholeMessage ? -1 : static_cast<int>(kept));
 }
 
 }  // namespace
