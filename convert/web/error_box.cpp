@@ -56,25 +56,11 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   document.getElementById(name + "Caption").textContent = decoded(caption, captionLength);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
   message.textContent = "";
+  box.manevrShown = null;
   box.manevrMessage = decoded(text, textLength);
   box.manevrCopied = decoded(copied, copiedLength);
-  // A run of more marks than any script puts on one character (a field of
-  // a million U+0301) is never shown: the start that a box keeps ends
-  // before the message's first such run, the end begins after its last,
-  // and the message is not shown whole. The browser would otherwise lay out
-  // a character of that many marks, for seconds, at each measure.
-  // (No backslash in this code: the build's passes over it take escapes
-  // away.)
-  const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
-  const runs = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
-  const runEnd = new RegExp(mark + "*", "uy");
-  box.manevrMarkRuns = null;
-  for (const run of box.manevrMessage.matchAll(runs)) {
-    runEnd.lastIndex = run.index + run[0].length;
-    runEnd.exec(box.manevrMessage);
-    if (box.manevrMarkRuns === null) box.manevrMarkRuns = {firstStart: run.index, lastEnd: 0};
-    box.manevrMarkRuns.lastEnd = runEnd.lastIndex;
-  }
+  box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
+  box.manevrIndicatorRuns = [];
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -104,6 +90,13 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   }
   box.showModal();
   ok.focus();
+  // While ManevrShowText measures, the box is as wide as it may be and its
+  // text takes the width left beside the icon, so that the browser lays out
+  // each text tried once, not also for its widths. A text that wraps takes
+  // that width anyway, and one that does not takes one line either way.
+  box.style.width = "100%";
+  message.style.flex = "1 1 0";
+  message.style.minWidth = "0";
   return box.manevrMessage.length;
 });
 
@@ -111,36 +104,117 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
 // middle replaced by "…", with `kept` UTF-16 units of each end or fewer:
 // cut between characters as a reader sees them (the browser's grapheme
 // clusters), looked for within 64 units of the cut, where the cut falls if
-// none is (no half of a surrogate pair kept). Flags pair their regional
-// indicators from the start of a run of them, up to 4096 units back. Tells
-// whether the text fits the box, which the page's style keeps within the
-// viewport: no line of it below the box's bottom.
-EM_JS(bool, ManevrShowText, (const char* id, int kept), {
+// none is (no half of a surrogate pair kept); flags pair their regional
+// indicators from the start of their run. Tells whether the text fits the
+// box, which the page's style keeps within the viewport: no line of it below
+// the box's bottom. The last call (`last`) leaves the box to its own style.
+//
+// A run of more marks than any script puts on one character (a field of a
+// million U+0301) is never shown: the start that a box keeps ends before
+// the message's first such run, the end begins after its last, and the
+// message is not shown whole. The browser would otherwise lay out a
+// character of that many marks, for seconds, at each measure. The runs are
+// looked for from each end only as far as the ends kept reach, so that a
+// long message is read no further than it is shown.
+EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
   const message = document.getElementById(name + "Text");
   const text = box.manevrMessage;
-  const runs = box.manevrMarkRuns;
-  const fits = () => message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
-  if (kept < 0) {
-    if (runs !== null) return false;
-    message.textContent = text;
-    return fits();
-  }
+  const runs = box.manevrRuns;
+  // (No backslash in this code: the build's passes over it take escapes
+  // away.)
+  const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
+  const runStarts = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
+  const runEnd = new RegExp(mark + "*", "uy");
+  // Parts of the text, each 64 units into the one before, so that a run of
+  // 65 lies whole in one of them.
+  const firstRunBefore = upTo => {
+    while (runs.firstStart === Infinity && runs.headScanned < upTo) {
+      const from = Math.max(0, runs.headScanned - 64);
+      const to = Math.min(text.length, Math.max(2 * runs.headScanned, runs.headScanned + 1024));
+      runStarts.lastIndex = 0;
+      const found = runStarts.exec(text.slice(from, to));
+      if (found) runs.firstStart = from + found.index;
+      runs.headScanned = to;
+    }
+    return runs.firstStart;
+  };
+  const lastRunAfter = downTo => {
+    while (runs.lastEnd < 0 && runs.tailScanned > downTo) {
+      const to = Math.min(text.length, runs.tailScanned + 64);
+      const from = Math.max(0, Math.min(2 * runs.tailScanned - text.length, runs.tailScanned - 1024));
+      let found = null;
+      for (const run of text.slice(from, to).matchAll(runStarts)) found = run;
+      if (found) {
+        runEnd.lastIndex = from + found.index + found[0].length;
+        runEnd.exec(text);
+        runs.lastEnd = runEnd.lastIndex;
+      }
+      runs.tailScanned = from;
+    }
+    return runs.lastEnd;
+  };
+  // The text shown, changed where it changes: the browser then keeps
+  // what it made of the rest (the glyphs of a script that the box's font
+  // lacks are looked for anew in every text set whole).
+  const shown = (head, tail) => {
+    const node = message.firstChild;
+    const was = box.manevrShown;
+    if (head === null) {
+      message.textContent = text;
+      box.manevrShown = null;
+    } else if (was === null || node === null || node !== message.lastChild || node.nodeType !== 3) {
+      message.textContent = text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail);
+      box.manevrShown = {head, tail};
+    } else {
+      if (tail < was.tail) node.insertData(was.head + 1, text.slice(tail, was.tail));
+      if (tail > was.tail) node.deleteData(was.head + 1, tail - was.tail);
+      if (head > was.head) node.insertData(was.head, text.slice(was.head, head));
+      if (head < was.head) node.deleteData(head, was.head - head);
+      box.manevrShown = {head, tail};
+    }
+    return message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+  };
+  const measured = fits => {
+    if (last) {
+      box.style.width = "";
+      message.style.flex = "";
+      message.style.minWidth = "";
+    }
+    return fits;
+  };
+  if (kept < 0) return measured(firstRunBefore(text.length) === Infinity && shown(null, null));
   const reach = 64;
   const pair = at => at > 0 && at < text.length && (text.charCodeAt(at - 1) & 0xFC00) === 0xD800 &&
                      (text.charCodeAt(at) & 0xFC00) === 0xDC00;
   const indicator = at => text.charCodeAt(at) === 0xD83C && text.charCodeAt(at + 1) >= 0xDDE6 &&
                           text.charCodeAt(at + 1) <= 0xDDFF;
+  // The start of the run of regional indicators that ends at `at`, the runs
+  // already walked through remembered.
+  const indicatorRunStart = at => {
+    let start = at;
+    while (start >= 2 && indicator(start - 2)) {
+      const known = box.manevrIndicatorRuns.find(run => run.start < start && start <= run.end);
+      if (known) {
+        start = known.start;
+        break;
+      }
+      start -= 2;
+    }
+    if (start < at) box.manevrIndicatorRuns.push({start, end: at});
+    return start;
+  };
   // The boundaries of the clusters between `from` and `to` that the part
   // cut out cannot have misplaced: its own start counts only where the text
   // starts, its end only where the text ends.
   const boundaries = (from, to) => {
     const found = [];
+    if (pair(from)) from -= 1;
     if (typeof Intl === "object" && typeof Intl.Segmenter === "function") {
       if (!box.manevrSegmenter) box.manevrSegmenter = new Intl.Segmenter(undefined, {granularity: "grapheme"});
-      let start = from;
-      while (start >= 2 && indicator(start - 2) && from - start < 4096) start -= 2;
+      const run = indicatorRunStart(from);
+      const start = from - (from - run) % 4;
       for (const {index} of box.manevrSegmenter.segment(text.slice(start, to))) {
         if (index > 0 || start === 0) found.push(start + index);
       }
@@ -160,14 +234,9 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept), {
     const found = boundaries(Math.max(0, at - reach), Math.min(text.length, at + reach)).filter(b => b >= at);
     return found.length ? found[0] : pair(at) ? at + 1 : at;
   };
-  let head = before(Math.min(kept, text.length));
-  let tail = after(Math.max(text.length - kept, 0));
-  if (runs !== null) {
-    head = Math.min(head, runs.firstStart);
-    tail = Math.max(tail, runs.lastEnd);
-  }
-  message.textContent = text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(Math.max(tail, head));
-  return fits();
+  const head = Math.min(before(Math.min(kept, text.length)), firstRunBefore(kept));
+  const tail = Math.max(after(Math.max(text.length - kept, 0)), lastRunAfter(text.length - kept), head);
+  return measured(shown(head, tail));
 });
 
 namespace {
@@ -187,9 +256,9 @@ void OpenBox(const char* id, const std::string& caption, const std::string& text
   const int length = ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
                                    static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
   const std::size_t kept = FittingEnds(static_cast<std::size_t>(length), [&](std::size_t ends) {
-    return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends));
+    return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends), false);
   });
-  ManevrShowText(id, kept == kWholeMessage ? -1 : static_cast<int>(kept));
+  ManevrShowText(id, kept == kWholeMessage ? -1 : static_cast<int>(kept), true);
 }
 
 }  // namespace

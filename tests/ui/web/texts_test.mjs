@@ -93,6 +93,12 @@ async function copyBox(browser) {
 // with what the page showed.
 async function pressWith(browser, t, text) {
   const body = 'RadioButton2';
+  // What the field holds of the text: WebKit's fields hold 524,288
+  // characters at most.
+  await browser.evaluate(setFieldTexts, {Edit13: text});
+  const held = await browser.evaluate(() => document.getElementById('Edit13').value);
+  if (held.length !== text.length) t.diagnostic(`${engine}: the field holds ${held.length} of ${text.length} characters`);
+  text = held;
   const [expected] = native([{body, fields: {Edit13: text}}]);
   assert.notEqual(expected.box, null, 'the native command fails');
   await browser.evaluate(setFieldTexts, {...expected.before, Edit13: text});
