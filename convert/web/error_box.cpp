@@ -56,7 +56,6 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   document.getElementById(name + "Caption").textContent = decoded(caption, captionLength);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
   message.textContent = "";
-  box.manevrShown = null;
   box.manevrMessage = decoded(text, textLength);
   box.manevrCopied = decoded(copied, copiedLength);
   box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
@@ -119,6 +118,7 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
 EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
+  if (!box) return true;
   const message = document.getElementById(name + "Text");
   const text = box.manevrMessage;
   const runs = box.manevrRuns;
@@ -155,25 +155,8 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
     }
     return runs.lastEnd;
   };
-  // The text shown, changed where it changes: the browser then keeps
-  // what it made of the rest (the glyphs of a script that the box's font
-  // lacks are looked for anew in every text set whole).
-  const shown = (head, tail) => {
-    const node = message.firstChild;
-    const was = box.manevrShown;
-    if (head === null) {
-      message.textContent = text;
-      box.manevrShown = null;
-    } else if (was === null || node === null || node !== message.lastChild || node.nodeType !== 3) {
-      message.textContent = text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail);
-      box.manevrShown = {head, tail};
-    } else {
-      if (tail < was.tail) node.insertData(was.head + 1, text.slice(tail, was.tail));
-      if (tail > was.tail) node.deleteData(was.head + 1, tail - was.tail);
-      if (head > was.head) node.insertData(was.head, text.slice(was.head, head));
-      if (head < was.head) node.deleteData(head, was.head - head);
-      box.manevrShown = {head, tail};
-    }
+  const shown = content => {
+    message.textContent = content;
     return message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
   };
   const measured = fits => {
@@ -184,7 +167,7 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
     }
     return fits;
   };
-  if (kept < 0) return measured(firstRunBefore(text.length) === Infinity && shown(null, null));
+  if (kept < 0) return measured(firstRunBefore(text.length) === Infinity && shown(text));
   const reach = 64;
   const pair = at => at > 0 && at < text.length && (text.charCodeAt(at - 1) & 0xFC00) === 0xD800 &&
                      (text.charCodeAt(at) & 0xFC00) === 0xDC00;
@@ -236,7 +219,7 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   };
   const head = Math.min(before(Math.min(kept, text.length)), firstRunBefore(kept));
   const tail = Math.max(after(Math.max(text.length - kept, 0)), lastRunAfter(text.length - kept), head);
-  return measured(shown(head, tail));
+  return measured(shown(text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail)));
 });
 
 namespace {
