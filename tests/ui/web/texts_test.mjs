@@ -47,8 +47,10 @@ async function openPage(t) {
 
 // Inside the page: Button1 pressed as a click would press it, and how long
 // until the box stood open with its text (the module runs the command and
-// fills the box within the click).
+// fills the box within the click). The page is laid out first, the fields'
+// texts with it, as the user who typed them sees them.
 function pressTimed() {
+  void document.documentElement.offsetHeight;
   const start = performance.now();
   document.getElementById('Button1').click();
   return {ms: performance.now() - start, open: document.getElementById('ErrorBox').open};
