@@ -2,14 +2,16 @@
 # the folder is the zip's one top folder, its members go in in byte order of
 # their names (not the order the file system lists them in), all with the
 # time SOURCE_DATE_EPOCH as UTC (a zip keeps local times without a zone),
-# modes rw-r--r-- and, for folders and what its owner may run, rwxr-xr-x
-# (not what the umask left), and no owner or other extra fields (zip -X).
+# modes rw-r--r-- and, for folders and the programs named in EXECUTABLES
+# (paths within the folder, a ';' between them), rwxr-xr-x: not what the
+# umask or the tool that wrote a file left (the linker marks a .wasm as a
+# program), and no owner or other extra fields (zip -X).
 # The folder's files get these times and modes themselves: it is meant to be
 # a staging copy.
 #   cmake -DFOLDER=<stage>/manevr-1.2 -DZIP=<out>/manevr-1.2.zip -DSOURCE_DATE_EPOCH=1797906484 \
-#         -P cmake/reproducible_zip.cmake
+#         -DEXECUTABLES=manevr.exe -P cmake/reproducible_zip.cmake
 #   # manevr-1.2/, manevr-1.2/LICENSE.txt, manevr-1.2/README.txt, manevr-1.2/manevr.exe
-#   #   all dated 2026-12-22 02:28:04
+#   #   all dated 2026-12-22 02:28:04; the folder and manevr.exe rwxr-xr-x, the rest rw-r--r--
 # In a build, with the time the configure step took (cmake/source_date_epoch.cmake):
 #   add_custom_command(OUTPUT ${zip} ...
 #     COMMAND ${CMAKE_COMMAND} -DFOLDER=${stage} -DZIP=${zip} -DSOURCE_DATE_EPOCH=${MANEVR_SOURCE_DATE_EPOCH}
@@ -24,7 +26,6 @@ if(NOT IS_DIRECTORY "${FOLDER}")
 endif()
 find_program(zip_program zip REQUIRED)
 find_program(touch_program touch REQUIRED)
-find_program(chmod_program chmod REQUIRED)
 
 get_filename_component(parent "${FOLDER}" DIRECTORY)
 get_filename_component(top "${FOLDER}" NAME)
@@ -32,9 +33,22 @@ file(GLOB_RECURSE members LIST_DIRECTORIES true RELATIVE "${parent}" "${FOLDER}/
 list(APPEND members "${top}")
 list(SORT members COMPARE STRING)
 
-# The owner's permissions for all, less writing: what the umask took away
-# from the group and the others comes back, what it gave them goes.
-execute_process(COMMAND ${chmod_program} -R u+rwX,go=u,go-w "${FOLDER}" COMMAND_ERROR_IS_FATAL ANY)
+# The modes that the zip keeps, whatever the files had.
+set(programs "")
+foreach(program IN LISTS EXECUTABLES)
+  if(NOT EXISTS "${FOLDER}/${program}" OR IS_DIRECTORY "${FOLDER}/${program}")
+    message(FATAL_ERROR "no program ${program} in ${FOLDER}")
+  endif()
+  list(APPEND programs "${top}/${program}")
+endforeach()
+foreach(member IN LISTS members)
+  if(IS_DIRECTORY "${parent}/${member}" OR member IN_LIST programs)
+    file(CHMOD "${parent}/${member}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                 WORLD_READ WORLD_EXECUTE)
+  else()
+    file(CHMOD "${parent}/${member}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
+endforeach()
 execute_process(COMMAND ${touch_program} -h -d @${SOURCE_DATE_EPOCH} ${members}
                 WORKING_DIRECTORY "${parent}" COMMAND_ERROR_IS_FATAL ANY)
 

@@ -93,24 +93,31 @@ inline constexpr const char* kStopIconName = "Ошибка";
 // the whole message where fits(kWholeMessage) holds; otherwise its middle
 // replaced by "…", keeping the largest number of units of each end, up to
 // half the length, for which fits(kept) holds. Short ends are tried first,
-// doubling from 32, so that a long message is measured only in short forms;
-// 0 ("…" alone) is the last resort and is not tried. The front end cuts
-// and measures (fits), at its own boundaries of characters.
+// doubling from 32, and the whole message only once every doubled form up
+// to half its length has fitted: a message that one of its shorter forms
+// overflows is never measured whole, so that a long one is measured only in
+// short forms. 0 ("…" alone) is the last resort and is not tried. The front
+// end cuts and measures (fits), at its own boundaries of characters; fits
+// is taken to grow no truer with more kept (the whole as the most).
 //
 //   FittingEnds(30000, fits)   // 1843: fits(1843) and not fits(1844)
 inline constexpr std::size_t kWholeMessage = static_cast<std::size_t>(-1);
 
 template <class Fits>
 std::size_t FittingEnds(std::size_t length, Fits fits) {
-  if (fits(kWholeMessage)) return kWholeMessage;
   const std::size_t half = length / 2;
   std::size_t fitting = 0;
   std::size_t tooLong = 32;
+  bool overflowed = false;
   while (tooLong <= half) {
-    if (!fits(tooLong)) break;
+    if (!fits(tooLong)) {
+      overflowed = true;
+      break;
+    }
     fitting = tooLong;
     tooLong *= 2;
   }
+  if (!overflowed && fits(kWholeMessage)) return kWholeMessage;
   if (tooLong > half + 1) tooLong = half + 1;
   while (tooLong - fitting > 1) {
     const std::size_t kept = fitting + (tooLong - fitting) / 2;

@@ -15,12 +15,13 @@
 //   {"case": 0, "separator": ".", "body": "RadioButton6",
 //    "before": {"Edit1": "100", ..., "Edit18": "~"},
 //    "after": {"Edit1": "100", ..., "Edit18": "1.8001"},
-//    "box": null}
+//    "box": null, "copied": null}
 // "before" holds the eighteen texts that the fields hold when Button1 is
 // pressed: the generated inputs, and "~" (a text the command never writes)
 // in every output, so that the fields a failure leaves unwritten show. "after"
 // holds all eighteen after the press; "box" is the error box's text when the
-// command failed, else null.
+// command failed, else null; "copied" what Ctrl+C in that box copies, the
+// box captioned as the program is (manevr).
 //
 // The inputs mix well-formed numbers of everyday size, edge values of the
 // fixed-point range, texts that fail to parse (the other separator among
@@ -183,15 +184,19 @@ void Run(long index, PlainFields& fields, TBodyId body) {
   fields.Check(body);
   const std::string before = FieldsJson(fields);
   std::string box = "null";
+  std::string copied = "null";
   try {
     Calculate(fields);
   } catch (const Exception& failure) {
-    box = JsonText(FailureBoxText(failure.Message()));
+    const std::string text = FailureBoxText(failure.Message());
+    box = JsonText(text);
+    copied = JsonText(CopiedBoxText(ApplicationTitle("manevr", kPosixPathSeparators), text));
     ResetArithmetic();
   }
-  std::printf("{\"case\": %ld, \"separator\": %s, \"body\": %s, \"before\": %s, \"after\": %s, \"box\": %s}\n",
+  std::printf("{\"case\": %ld, \"separator\": %s, \"body\": %s, \"before\": %s, \"after\": %s, \"box\": %s, "
+              "\"copied\": %s}\n",
               index, JsonText(std::string(1, separator)).c_str(), JsonText(BodyButtonName(body)).c_str(),
-              before.c_str(), FieldsJson(fields).c_str(), box.c_str());
+              before.c_str(), FieldsJson(fields).c_str(), box.c_str(), copied.c_str());
 }
 
 void GeneratedCase(long index) {
@@ -232,9 +237,20 @@ void SetGiven(PlainFields& fields, std::string_view item) {
   fields.Set(static_cast<TField>(number), FromHex(item.substr(equals + 1)));
 }
 
+// One line of the standard input, of any length (a field of a million
+// characters is two million hex digits); false at the end.
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (int c; (c = std::getchar()) != EOF;) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
 int GivenCases() {
-  static char line[1 << 20];
-  for (long index = 0; std::fgets(line, sizeof line, stdin); ++index) {
+  std::string line;
+  for (long index = 0; ReadLine(line); ++index) {
     std::string_view rest(line);
     while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
     std::vector<std::string_view> items;

@@ -3,8 +3,9 @@
 // while one is open. The browser cannot wait in a call for the user, so
 // ShowFailure returns while its box is still open; the box keeps the page
 // from a second command until OK, Enter, Space or Esc closes it, and then
-// gives the focus back to the control that had it. Its text scrolls within
-// the box, so a long message is never cut and OK stays in reach; Ctrl+C
+// gives the focus back to the control that had it. A message too long for
+// the box (which stays within the viewport, OK in reach) shows its start
+// and end with the middle elided, as the desktop's boxes show it; Ctrl+C
 // with nothing selected copies the box as the desktop's boxes copy
 // theirs, the whole message included.
 //
@@ -37,19 +38,27 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
 });
 
 // Fills the box `id` (its caption, icon, text and OK are id + "Caption",
-// "Icon", "Text", "OK") and opens it; `copied` is what a copy with nothing
-// selected puts on the clipboard. A fatal box hides the page for good.
-EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* iconName, const char* text,
-                            const char* copied, bool fatal), {
+// "Icon", "Text", "OK") and opens it, its text still empty (ManevrShowText
+// sets it); `copied` is what a copy with nothing selected puts on the
+// clipboard. Texts come with their lengths in bytes, NUL characters and
+// all. Gives the message's length in UTF-16 units, the units that
+// ManevrShowText counts. A fatal box hides the page for good.
+EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLength, const char* iconName,
+                           const char* text, int textLength, const char* copied, int copiedLength, bool fatal), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
-  if (!box) return;
+  if (!box) return 0;
+  const decoder = new TextDecoder();
+  const decoded = (bytes, length) => decoder.decode(HEAPU8.subarray(bytes, bytes + length));
   const ok = document.getElementById(name + "OK");
   const message = document.getElementById(name + "Text");
-  document.getElementById(name + "Caption").textContent = UTF8ToString(caption);
+  document.getElementById(name + "Caption").textContent = decoded(caption, captionLength);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
-  message.textContent = UTF8ToString(text);
-  box.manevrCopied = UTF8ToString(copied);
+  message.textContent = "";
+  box.manevrMessage = decoded(text, textLength);
+  box.manevrCopied = decoded(copied, copiedLength);
+  box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
+  box.manevrIndicatorRuns = [];
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -77,9 +86,139 @@ EM_JS(void, ManevrOpenBox, (const char* id, const char* caption, const char* ico
       if (back && back.isConnected && typeof back.focus === "function") back.focus();
     }, {once: true});
   }
-  message.scrollTop = 0;
   box.showModal();
   ok.focus();
+  // While ManevrShowText measures, the box is as wide as it may be and its
+  // text takes the width left beside the icon, so that the browser lays out
+  // each text tried once, not also for its widths. A text that wraps takes
+  // that width anyway, and one that does not takes one line either way.
+  box.style.width = "100%";
+  message.style.flex = "1 1 0";
+  message.style.minWidth = "0";
+  return box.manevrMessage.length;
+});
+
+// Shows in the open box `id` its whole message (kept < 0) or the message's
+// middle replaced by "…", with `kept` UTF-16 units of each end or fewer:
+// cut between characters as a reader sees them (the browser's grapheme
+// clusters), looked for within 64 units of the cut, where the cut falls if
+// none is (no half of a surrogate pair kept); flags pair their regional
+// indicators from the start of their run. Tells whether the text fits the
+// box, which the page's style keeps within the viewport: no line of it below
+// the box's bottom. The last call (`last`) leaves the box to its own style.
+//
+// A run of more marks than any script puts on one character (a field of a
+// million U+0301) is never shown: the start that a box keeps ends before
+// the message's first such run, the end begins after its last, and the
+// message is not shown whole. The browser would otherwise lay out a
+// character of that many marks, for seconds, at each measure. The runs are
+// looked for from each end only as far as the ends kept reach, so that a
+// long message is read no further than it is shown.
+EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
+  const name = UTF8ToString(id);
+  const box = document.getElementById(name);
+  if (!box) return true;
+  const message = document.getElementById(name + "Text");
+  const text = box.manevrMessage;
+  const runs = box.manevrRuns;
+  // (No backslash in this code: the build's passes over it take escapes
+  // away.)
+  const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
+  const runStarts = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
+  const runEnd = new RegExp(mark + "*", "uy");
+  // Parts of the text, each 64 units into the one before, so that a run of
+  // 65 lies whole in one of them.
+  const firstRunBefore = upTo => {
+    while (runs.firstStart === Infinity && runs.headScanned < upTo) {
+      const from = Math.max(0, runs.headScanned - 64);
+      const to = Math.min(text.length, Math.max(2 * runs.headScanned, runs.headScanned + 1024));
+      runStarts.lastIndex = 0;
+      const found = runStarts.exec(text.slice(from, to));
+      if (found) runs.firstStart = from + found.index;
+      runs.headScanned = to;
+    }
+    return runs.firstStart;
+  };
+  const lastRunAfter = downTo => {
+    while (runs.lastEnd < 0 && runs.tailScanned > downTo) {
+      const to = Math.min(text.length, runs.tailScanned + 64);
+      const from = Math.max(0, Math.min(2 * runs.tailScanned - text.length, runs.tailScanned - 1024));
+      let found = null;
+      for (const run of text.slice(from, to).matchAll(runStarts)) found = run;
+      if (found) {
+        runEnd.lastIndex = from + found.index + found[0].length;
+        runEnd.exec(text);
+        runs.lastEnd = runEnd.lastIndex;
+      }
+      runs.tailScanned = from;
+    }
+    return runs.lastEnd;
+  };
+  const shown = content => {
+    message.textContent = content;
+    return message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+  };
+  const measured = fits => {
+    if (last) {
+      box.style.width = "";
+      message.style.flex = "";
+      message.style.minWidth = "";
+    }
+    return fits;
+  };
+  if (kept < 0) return measured(firstRunBefore(text.length) === Infinity && shown(text));
+  const reach = 64;
+  const pair = at => at > 0 && at < text.length && (text.charCodeAt(at - 1) & 0xFC00) === 0xD800 &&
+                     (text.charCodeAt(at) & 0xFC00) === 0xDC00;
+  const indicator = at => text.charCodeAt(at) === 0xD83C && text.charCodeAt(at + 1) >= 0xDDE6 &&
+                          text.charCodeAt(at + 1) <= 0xDDFF;
+  // The start of the run of regional indicators that ends at `at`, the runs
+  // already walked through remembered.
+  const indicatorRunStart = at => {
+    let start = at;
+    while (start >= 2 && indicator(start - 2)) {
+      const known = box.manevrIndicatorRuns.find(run => run.start < start && start <= run.end);
+      if (known) {
+        start = known.start;
+        break;
+      }
+      start -= 2;
+    }
+    if (start < at) box.manevrIndicatorRuns.push({start, end: at});
+    return start;
+  };
+  // The boundaries of the clusters between `from` and `to` that the part
+  // cut out cannot have misplaced: its own start counts only where the text
+  // starts, its end only where the text ends.
+  const boundaries = (from, to) => {
+    const found = [];
+    if (pair(from)) from -= 1;
+    if (typeof Intl === "object" && typeof Intl.Segmenter === "function") {
+      if (!box.manevrSegmenter) box.manevrSegmenter = new Intl.Segmenter(undefined, {granularity: "grapheme"});
+      const run = indicatorRunStart(from);
+      const start = from - (from - run) % 4;
+      for (const {index} of box.manevrSegmenter.segment(text.slice(start, to))) {
+        if (index > 0 || start === 0) found.push(start + index);
+      }
+    } else {
+      for (let at = from; at < to; ++at) {
+        if (!pair(at) && (at > from || from === 0)) found.push(at);
+      }
+    }
+    if (to === text.length) found.push(to);
+    return found;
+  };
+  const before = at => {
+    const found = boundaries(Math.max(0, at - reach), Math.min(text.length, at + 2)).filter(b => b <= at);
+    return found.length ? found[found.length - 1] : pair(at) ? at - 1 : at;
+  };
+  const after = at => {
+    const found = boundaries(Math.max(0, at - reach), Math.min(text.length, at + reach)).filter(b => b >= at);
+    return found.length ? found[0] : pair(at) ? at + 1 : at;
+  };
+  const head = Math.min(before(Math.min(kept, text.length)), firstRunBefore(kept));
+  const tail = Math.max(after(Math.max(text.length - kept, 0)), lastRunAfter(text.length - kept), head);
+  return measured(shown(text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail)));
 });
 
 namespace {
@@ -92,9 +231,16 @@ std::string ModulePath() {
   return path;
 }
 
-// Opens the box `id` over `caption` and `text`.
+// Opens the box `id` over `caption` and `text`, the text elided to fit
+// (FittingEnds) as the desktop's boxes elide theirs.
 void OpenBox(const char* id, const std::string& caption, const std::string& text, bool fatal) {
-  ManevrOpenBox(id, caption.c_str(), kStopIconName, text.c_str(), CopiedBoxText(caption, text).c_str(), fatal);
+  const std::string copied = CopiedBoxText(caption, text);
+  const int length = ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
+                                   static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
+  const std::size_t kept = FittingEnds(static_cast<std::size_t>(length), [&](std::size_t ends) {
+    return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends), false);
+  });
+  ManevrShowText(id, kept == kWholeMessage ? -1 : static_cast<int>(kept), true);
 }
 
 }  // namespace

@@ -110,32 +110,39 @@ TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
 }
 
 // How much of a long message a box keeps, against a measure that fits a
-// box of a given room: the longest ends that fit, and only short forms of a
-// long message measured.
+// box of a given room: the longest ends that fit, only short forms of a long
+// message measured, and the whole measured only where no shorter form
+// overflowed (laying out a message of a million characters whole is what
+// a box must not do).
 TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
   const struct {
     std::size_t length;
     std::size_t room;  // the longest shown text that fits, in units
     std::size_t kept;
+    bool measuredWhole;
   } cases[] = {
-      {40, 100, kWholeMessage},  // fits whole
-      {100, 100, kWholeMessage},
-      {101, 100, 49},            // 49 + "…" + 49
-      {30000, 3687, 1843},
-      {30000, 2, 0},             // "…" alone
-      {31, 20, 9},               // shorter than the first try of 32
-      {1, 0, 0},
+      {40, 100, kWholeMessage, true},  // fits whole
+      {100, 100, kWholeMessage, true},
+      {101, 100, 49, true},            // 49 + "…" + 49; 32 + "…" + 32 fitted first
+      {30000, 3687, 1843, false},
+      {30000, 2, 0, false},            // "…" alone
+      {1000000, 3687, 1843, false},
+      {31, 20, 9, true},               // shorter than the first try of 32
+      {1, 0, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     std::size_t longestTried = 0;
+    bool measuredWhole = false;
     const auto fits = [&](std::size_t kept) {
       const std::size_t shown = kept == kWholeMessage ? c.length : 2 * kept + 1;
       if (kept != kWholeMessage) longestTried = std::max(longestTried, kept);
+      if (kept == kWholeMessage) measuredWhole = true;
       return shown <= c.room;
     };
     EXPECT_EQ(FittingEnds(c.length, fits), c.kept);
     EXPECT_LE(longestTried, std::max<std::size_t>(2 * c.kept + 2, 32));
+    EXPECT_EQ(measuredWhole, c.measuredWhole);
   }
 }
 

@@ -314,6 +314,26 @@ TEST_F(MainWindow, AFailureIsShownInTheErrorBoxAndTheWindowStaysUsable) {
   }
 }
 
+// A lone surrogate reaches the core as U+FFFD, as on Windows and in the
+// page, the character after it kept: the same field gives the same box.
+TEST_F(MainWindow, ALoneSurrogateIsQuotedAsTheReplacementCharacter) {
+  const struct {
+    std::u16string typed;
+    const char* shown;
+  } cases[] = {
+      {u"1\xD800 00", "'1\uFFFD 00' is not a valid floating point value."},
+      {u"\xDC00x\U0001F600\xD83D", "'\uFFFDx\U0001F600\uFFFD' is not a valid floating point value."},
+  };
+  form.RadioButton2->click();
+  for (const auto& c : cases) {
+    form.Edit13->setText(QString::fromUtf16(c.typed.data(), static_cast<qsizetype>(c.typed.size())));
+    TBoxWatcher boxes;
+    form.Button1->click();
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text.toStdString(), c.shown);
+  }
+}
+
 TEST_F(MainWindow, AFailureKeepsWhatWasWrittenBeforeIt) {
   form.RadioButton10->click();
   form.Edit18->setText("old");

@@ -163,11 +163,30 @@ void TForm::MoveAmongRadioButtons(const TLaidOutControl& from, TArrowKey key) {
   to->setFocus(key == akLeft || key == akUp ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
+namespace {
+
+// A text in UTF-8 for the core, a lone surrogate (which UTF-8 cannot hold)
+// as U+FFFD, as the Windows and the page's front ends write it:
+// QString::toUtf8 would write '?', and the same field would then give
+// another box on this desktop.
+std::string Utf8(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return text.toStdString();
+}
+
+}  // namespace
+
 std::string TForm::Text(const TLaidOutControl& control) const {
   const QWidget* widget = Control(control);
-  if (const auto* edit = qobject_cast<const TEdit*>(widget)) return edit->text().toStdString();
-  if (const auto* label = qobject_cast<const TLabel*>(widget)) return label->text().toStdString();
-  return qobject_cast<const QAbstractButton*>(widget)->text().toStdString();
+  if (const auto* edit = qobject_cast<const TEdit*>(widget)) return Utf8(edit->text());
+  if (const auto* label = qobject_cast<const TLabel*>(widget)) return Utf8(label->text());
+  return Utf8(qobject_cast<const QAbstractButton*>(widget)->text());
 }
 
 void TForm::SetText(const TLaidOutControl& control, const std::string& text) {

@@ -98,21 +98,23 @@ EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
 });
 
 // An edit's value, another control's caption (a radio button's is the text
-// beside its input), as a copy that the caller frees; NUL characters
-// included, hence the length.
+// beside its input), as a copy in UTF-8 that the caller frees, NUL
+// characters included, hence the length in bytes; a lone surrogate, which
+// UTF-8 cannot hold, becomes U+FFFD, as the desktop's conversion writes it.
 EM_JS(char*, ManevrText, (const char* name, int* length), {
   const element = document.getElementById(UTF8ToString(name));
   const text = element.tagName === "INPUT" ? element.value : element.textContent;
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  HEAP32[length >> 2] = size - 1;
+  const bytes = new TextEncoder().encode(text);
+  const copy = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, copy);
+  HEAP32[length >> 2] = bytes.length;
   return copy;
 });
 
-EM_JS(void, ManevrSetText, (const char* name, const char* text), {
+// The text of `length` bytes of UTF-8, NUL characters and all.
+EM_JS(void, ManevrSetText, (const char* name, const char* text, int length), {
   const element = document.getElementById(UTF8ToString(name));
-  const value = UTF8ToString(text);
+  const value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
   if (element.tagName === "INPUT") {
     element.value = value;
   } else if (element.querySelector("input")) {
@@ -186,7 +188,7 @@ std::string TForm::Text(const TLaidOutControl& control) const {
 }
 
 void TForm::SetText(const TLaidOutControl& control, const std::string& text) {
-  ManevrSetText(control.Name, text.c_str());
+  ManevrSetText(control.Name, text.data(), static_cast<int>(text.size()));
 }
 
 bool TForm::Checked(const TLaidOutControl& control) const { return ManevrChecked(control.Name); }

@@ -333,14 +333,25 @@ describe(`${engine}: the error box`, () => {
     }
   });
 
-  test('a message of 30,000 characters keeps OK in view and its text whole', async (t) => {
+  test('a message of 30,000 characters keeps OK in view, its start and end in the box, the whole copied', async (t) => {
     const browser = await openPage(t, {viewport: {width: 800, height: 600}});
     // The message quotes the text whole: 39 characters more.
     const long = '1'.repeat(15000) + 'x'.repeat(14961);
-    const expected = await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit13: long}});
+    const [expected] = native([{body: 'RadioButton1', fields: {Edit13: long}}]);
     assert.equal(expected.box.length, 30000);
+    await browser.evaluate(setFieldTexts, expected.before);
+    await browser.click('#RadioButton1');
+    await tabTo(browser, 'Button1');
+    if (kKeysPressButtons) await browser.press('Space');
+    else await browser.click('#Button1');
+    assert.deepEqual(await browser.evaluate(fieldTexts), expected.after);
     const box = await browser.evaluate(errorBox);
-    assert.equal(box.text, expected.box, 'the whole text is in the box');
+    assert.equal(box.open, true);
+    // The desktop's boxes show as much of the start and the end as fits.
+    const [start, end] = box.text.split('…');
+    assert.ok(start.length > 0 && end.length > 0 && start.length + end.length < expected.box.length &&
+              expected.box.startsWith(start) && expected.box.endsWith(end),
+              `the message's start and end, its middle elided: ${start.length} + ${end.length} characters`);
     assert.equal(box.okInView, true, 'OK is in the viewport');
     assert.equal(box.okFocused, true);
     await shot(browser, 'error-box-long');
