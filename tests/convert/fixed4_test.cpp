@@ -8,7 +8,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "support/exact_decimal.h"
 #include "support/shown.h"
 
 namespace {
@@ -223,23 +225,44 @@ TEST_F(Fixed4Test, ShortDigitStringsRoundExactly) {
   }
 }
 
-TEST_F(Fixed4Test, PublishedNumberTextsAreReadOrRefusedCleanly) {
+// Every text of the corpus, under either separator, against the exact model:
+// the same verdict on what is a number, and for texts of up to 18 significant
+// digits the exact count or the same refusal. Longer digit strings may part
+// from the exact value in the last place; theirs must at least come back
+// unchanged through their own text.
+TEST_F(Fixed4Test, PublishedNumberTextsAreReadAsTheirExactValue) {
   std::ifstream corpus(std::string(MANEVR_TESTDATA) + "/number-strings/strings.txt");
   ASSERT_TRUE(corpus) << "the number-strings corpus is missing";
-  std::string text;
-  int accepted = 0;
-  while (std::getline(corpus, text)) {
-    try {
-      const TFixed4 count = ParseFixed4(text);
-      ++accepted;
-      ASSERT_EQ(ParseFixed4(FormatFixed4(count)), count) << text;
-    } catch (const EConvertError& failure) {
-      ASSERT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+  std::vector<std::string> texts;
+  for (std::string text; std::getline(corpus, text);) texts.push_back(text);
+  int exactCounts = 0, exactRefusals = 0;
+  for (const char separator : {'.', ','}) {
+    DecimalPointChar = separator;
+    for (const std::string& text : texts) {
+      const ExactResult exact = ExactReading(text, separator);
+      std::optional<TFixed4> count;
+      try {
+        count = ParseFixed4(text);
+      } catch (const EConvertError& failure) {
+        ASSERT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+      }
+      ASSERT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << text;
+      ASSERT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << text;
+      if (exact.outcome == ExactOutcome::kNotANumber) {
+        ASSERT_EQ(count, std::nullopt) << '"' << text << "\" is no number, separator " << separator;
+      } else if (exact.significantDigits <= 18) {
+        const std::optional<TFixed4> expected =
+            exact.outcome == ExactOutcome::kCount ? std::optional<TFixed4>(exact.count) : std::nullopt;
+        ASSERT_EQ(count, expected) << '"' << text << "\", separator " << separator;
+        ++(count ? exactCounts : exactRefusals);
+      } else if (count) {
+        ASSERT_EQ(ParseFixed4(FormatFixed4(*count)), *count) << text;
+      }
     }
-    ASSERT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << text;
-    ASSERT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << text;
   }
-  EXPECT_GT(accepted, 0);
+  // The corpus holds both kinds of text that the model decides.
+  EXPECT_GT(exactCounts, 0);
+  EXPECT_GT(exactRefusals, 0);
 }
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // else win32/ or web/decimal_point_test.cpp
