@@ -115,8 +115,7 @@ TEST(CheckedOperationsTest, UnmaskedConditionsFailWithTheirKind) {
   } cases[] = {
       {"1 / 0", [] { arith::Div(ExactInteger(1), ExactInteger(0)); }, "EZeroDivide"},
       {"-1 / 0", [] { arith::Div(ExactInteger(-1), ExactInteger(0)); }, "EZeroDivide"},
-      {"0 / 0 is invalid, not a division by zero", [] { arith::Div(ExactInteger(0), ExactInteger(0)); },
-       "EInvalidOp"},
+      {"0 / 0 is invalid, not a division by zero", [] { arith::Div(ExactInteger(0), ExactInteger(0)); }, "EInvalidOp"},
       {"sqrt(-1)", [] { arith::Sqrt(ExactInteger(-1)); }, "EInvalidOp"},
       {"largest * 2", [] { arith::Mul(kLargest, ExactInteger(2)); }, "EOverflow"},
       {"largest + largest", [] { arith::Add(kLargest, kLargest); }, "EOverflow"},
@@ -157,8 +156,17 @@ TEST(CheckedOperationsTest, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(ExtendedValuesTest, ExactIntegersMatchTheUnitsConversion) {
-  const std::int64_t values[] = {0,     1,          -1,         2,     10,   180, 1000, 10000,
-                                 24,    (1LL << 62) + 12345, -(1LL << 40) - 7,
+  const std::int64_t values[] = {0,
+                                 1,
+                                 -1,
+                                 2,
+                                 10,
+                                 180,
+                                 1000,
+                                 10000,
+                                 24,
+                                 (1LL << 62) + 12345,
+                                 -(1LL << 40) - 7,
                                  std::numeric_limits<std::int64_t>::max(),
                                  std::numeric_limits<std::int64_t>::min()};
   for (std::int64_t value : values) EXPECT_EQ(ExactInteger(value), fpu::FromInt64(value)) << value;

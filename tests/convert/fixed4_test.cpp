@@ -78,13 +78,32 @@ TEST_F(Fixed4Test, RefusesTextsThatAreNoNumber) {
     std::string text;
     char separator;
   } rows[] = {
-      {"", '.'},      {"   ", '.'},   {"+", '.'},         {"-", '.'},
-      {"E5", '.'},    {"- 5", '.'},   {"1 E5", '.'},      {"1.2.3", '.'},
-      {"1,5", '.'},   {"12 km", '.'}, {" 12 km", '.'},    {"0x10", '.'},
-      {"\t5", '.'},   {"5\t", '.'},   {"1e--5", '.'},     {"1e5.5", '.'},
-      {"  x", '.'},   {"++5", '.'},   {"1 000", '.'},     {"922337203685477.5808", '.'},
-      {"-922337203685477.5809", '.'}, {"1E499", '.'},     {"0E9999", '.'},
-      {"1E-9999", '.'}, {"1" + std::string(5000, '0'), '.'}, {"1737.4", ','},
+      {"", '.'},
+      {"   ", '.'},
+      {"+", '.'},
+      {"-", '.'},
+      {"E5", '.'},
+      {"- 5", '.'},
+      {"1 E5", '.'},
+      {"1.2.3", '.'},
+      {"1,5", '.'},
+      {"12 km", '.'},
+      {" 12 km", '.'},
+      {"0x10", '.'},
+      {"\t5", '.'},
+      {"5\t", '.'},
+      {"1e--5", '.'},
+      {"1e5.5", '.'},
+      {"  x", '.'},
+      {"++5", '.'},
+      {"1 000", '.'},
+      {"922337203685477.5808", '.'},
+      {"-922337203685477.5809", '.'},
+      {"1E499", '.'},
+      {"0E9999", '.'},
+      {"1E-9999", '.'},
+      {"1" + std::string(5000, '0'), '.'},
+      {"1737.4", ','},
   };
   for (const auto& row : rows) {
     DecimalPointChar = row.separator;
@@ -130,9 +149,9 @@ TEST_F(Fixed4Test, ToFixed4RoundsTiesToEvenAndRefusesWhatDoesNotFit) {
     double value;
     TFixed4 count;
   } rows[] = {
-      {1737.4, 17374000}, {6371, 63710000},  {0.03125, 312},        {0.09375, 938},
-      {-0.03125, -312},   {1.0 / 3, 3333},   {2.0 / 3, 6667},       {0.00005, 1},
-      {922337203685477, 9223372036854770000},
+      {1737.4, 17374000}, {6371, 63710000}, {0.03125, 312},
+      {0.09375, 938},     {-0.03125, -312}, {1.0 / 3, 3333},
+      {2.0 / 3, 6667},    {0.00005, 1},     {922337203685477, 9223372036854770000},
   };
   for (const auto& row : rows) EXPECT_EQ(ToFixed4(arith::Widen(row.value)), row.count) << row.value;
   EXPECT_EQ(FailureOf([] { ToFixed4(arith::Widen(1e15)); }), "EInvalidOp");
@@ -183,8 +202,7 @@ std::optional<TFixed4> ExactCount(bool negative, unsigned __int128 digits, int s
   }
   const unsigned __int128 limit = static_cast<unsigned __int128>(kMax) + (negative ? 1 : 0);
   if (magnitude > limit) return std::nullopt;
-  return negative ? static_cast<TFixed4>(0 - static_cast<std::uint64_t>(magnitude))
-                  : static_cast<TFixed4>(magnitude);
+  return negative ? static_cast<TFixed4>(0 - static_cast<std::uint64_t>(magnitude)) : static_cast<TFixed4>(magnitude);
 }
 
 TEST_F(Fixed4Test, ShortDigitStringsRoundExactly) {
@@ -276,7 +294,8 @@ TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   EXPECT_EQ(separatorUnder("C"), '.');
   EXPECT_EQ(separatorUnder("no_SUCH.locale"), '.');
   const char russian = separatorUnder("ru_RU.UTF-8");
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved) setenv("LC_ALL", savedValue.c_str(), 1);
+  else unsetenv("LC_ALL");
   EXPECT_EQ(russian, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh generates it)";
 }
 #endif
