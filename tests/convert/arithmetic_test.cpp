@@ -34,6 +34,9 @@ TEST(ArithmeticModeTest, ResetRoundsToNearestInFullPrecisionWithEveryTrapMasked)
     ResetArithmetic();
     EXPECT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << std::hex << left;
     EXPECT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << std::hex << left;
+    // Bit 12, the infinity control of the 8087, changes no result on any
+    // later unit; only the word that other code reads back shows it.
+    EXPECT_EQ(fpu::StoreControlWord() & 0x1000, 0x1000) << std::hex << left;
 
     // 2^64 + 1 and 2^64 + 3 lie half-way between neighbours two apart: ties
     // to even give 2^64 and 2^64 + 4, where a directed rounding keeps both
