@@ -1,8 +1,8 @@
 // The yardstick for the Windows program's start-up: a bare Win32 window with
 // the same fifty controls at the same places (the stored layout, read as
 // data), in the same font and with the same manifest (themed common controls,
-// per-monitor DPI awareness), and no logic at all. bench/startup.py --windows starts it side by side with
-// build/windows/ui/win32/manevr.exe under Wine.
+// per-monitor DPI awareness), and no logic at all. bench/startup.py --windows
+// starts it side by side with build/windows/ui/win32/manevr.exe under Wine.
 //
 // It takes no arguments and exits with 0 when its window is closed.
 #include <windows.h>
@@ -72,8 +72,9 @@ int main() {
   constexpr DWORD frameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT outer{0, 0, kForm1.Frame.ClientWidth(), kForm1.Frame.ClientHeight()};
   AdjustWindowRectEx(&outer, frameStyle, FALSE, 0);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, Wide(kForm1.Frame.Caption).c_str(), frameStyle, kForm1.Frame.Left, kForm1.Frame.Top,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, Wide(kForm1.Frame.Caption).c_str(), frameStyle,
+                                kForm1.Frame.Left, kForm1.Frame.Top, outer.right - outer.left, outer.bottom - outer.top,
+                                nullptr, nullptr, instance, nullptr);
   HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
   for (const TLaidOutControl& control : kForm1.Controls) Add(window, font, control);

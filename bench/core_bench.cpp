@@ -28,8 +28,8 @@ using enum TField;
 TTransferInput InitialInput() {
   DeriveMu();
   const TBody& earth = BodyTable[biEarth];
-  return {ParseFixed4("100"), ParseFixed4("200"), ParseFixed4("52"), ParseFixed4("52"),
-          ParseFixed4("3300"), earth.Radius, earth.Mu};
+  return {ParseFixed4("100"),  ParseFixed4("200"), ParseFixed4("52"), ParseFixed4("52"),
+          ParseFixed4("3300"), earth.Radius,       earth.Mu};
 }
 
 bool Shows(Extended value, std::string_view expected) { return FormatFixed4(ToFixed4(value)) == expected; }

@@ -34,17 +34,17 @@ struct TTransferInput {
 };
 
 struct TTransferResult {
-  double V1;                // m/s
-  double V2;                // m/s
-  double DV1;               // m/s
-  double DV2;               // m/s
-  double DVSum;             // m/s
-  double TransferTime;      // s
-  Extended TransferHours;   // h
-  Extended TransferDays;    // days
-  double DVPlane;           // m/s
-  Extended DVTotal;         // m/s, |DVPlane| + |DVSum|
-  double Propellant;        // per cent of the starting mass
+  double V1;               // m/s
+  double V2;               // m/s
+  double DV1;              // m/s
+  double DV2;              // m/s
+  double DVSum;            // m/s
+  double TransferTime;     // s
+  Extended TransferHours;  // h
+  Extended TransferDays;   // days
+  double DVPlane;          // m/s
+  Extended DVTotal;        // m/s, |DVPlane| + |DVSum|
+  double Propellant;       // per cent of the starting mass
 };
 
 TTransferResult ComputeTransfer(const TTransferInput& input);

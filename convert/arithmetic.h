@@ -75,8 +75,7 @@ inline constexpr std::uint16_t kMaskedArithmeticMode = ArithmeticMode | 0x003F;
 
 // The conditions that ArithmeticMode leaves unmasked, plus stack faults,
 // which the unit reports together with invalid operation.
-inline constexpr fpu::Flags kFailureConditions =
-    static_cast<fpu::Flags>((~ArithmeticMode & 0x003F) | fpu::kStackFault);
+inline constexpr fpu::Flags kFailureConditions = static_cast<fpu::Flags>((~ArithmeticMode & 0x003F) | fpu::kStackFault);
 
 // Clears every pending condition, empties the register stack and puts the
 // unit into the system's mode.

@@ -85,8 +85,9 @@ constexpr arith::batch::Value kInfinityValue = arith::batch::FromExtended(kInfin
 constexpr arith::batch::Value kTen = arith::batch::FromExtended(fpu::ExactInteger(10));
 constexpr Extended k10000 = fpu::ExactInteger(10000);
 
-// Holds the system's arithmetic mode, everything masked, for one call; puts the caller's mode back with no
-// pending flag, on acceptance and refusal alike.
+// Holds the system's arithmetic mode, everything masked, for one call; puts
+// the caller's mode back with no pending flag, on acceptance and refusal
+// alike.
 class ParseModeScope {
  public:
   ParseModeScope() : callerMode_(fpu::StoreControlWord()) { fpu::LoadControlWord(kMaskedArithmeticMode); }
@@ -151,7 +152,9 @@ Value ScaleByPowerOfTen(Value v, std::int64_t p) {
   const Value* factors[3] = {
       magnitude % 32 ? &kPowerOfTenValues[magnitude % 32] : nullptr,
       (magnitude / 32) % 16 ? &kPowerOfTen32Values[(magnitude / 32) % 16] : nullptr,
-      big == 0 ? nullptr : big < 10 ? &kPowerOfTen512Values[big] : &kInfinityValue,
+      big == 0   ? nullptr
+      : big < 10 ? &kPowerOfTen512Values[big]
+                 : &kInfinityValue,
   };
   for (const Value* factor : factors) {
     if (factor == nullptr) continue;

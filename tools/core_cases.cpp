@@ -41,9 +41,9 @@ TFixed4 Altitude(double radius) {
   switch (Below(8)) {
     case 0: return WideCount();
     case 1: return -static_cast<TFixed4>(radius / 1000 * 10000) + static_cast<TFixed4>(Below(3)) - 1;  // r near 0
-    case 2: return static_cast<TFixed4>(Below(100000)) * 10000;                                      // whole km
-    case 3: return static_cast<TFixed4>(Below(20000000000000ull));                                   // up to 2e9 km
-    default: return static_cast<TFixed4>(Below(1000000000ull)) - 10000000;                           // near the surface
+    case 2: return static_cast<TFixed4>(Below(100000)) * 10000;                                        // whole km
+    case 3: return static_cast<TFixed4>(Below(20000000000000ull));                                     // up to 2e9 km
+    default: return static_cast<TFixed4>(Below(1000000000ull)) - 10000000;  // near the surface
   }
 }
 
@@ -60,9 +60,9 @@ TFixed4 ExhaustVelocity() {
   switch (Below(8)) {
     case 0: return WideCount();
     case 1: return 0;
-    case 2: return static_cast<TFixed4>(Below(200)) - 100;                  // tiny, either sign
-    case 3: return -static_cast<TFixed4>(Below(100000000));                 // negative
-    default: return static_cast<TFixed4>(Below(100000000)) + 1;             // up to 10 km/s
+    case 2: return static_cast<TFixed4>(Below(200)) - 100;       // tiny, either sign
+    case 3: return -static_cast<TFixed4>(Below(100000000));      // negative
+    default: return static_cast<TFixed4>(Below(100000000)) + 1;  // up to 10 km/s
   }
 }
 

@@ -17,10 +17,10 @@
 namespace {
 
 struct Case {
-  std::string head;     // "T 12 <inputs>" or "P 3 <text>"
-  std::string kind;     // "ok" or a failure's class name
-  std::string counts;   // what is shown
-  std::string bits;     // everything else
+  std::string head;    // "T 12 <inputs>" or "P 3 <text>"
+  std::string kind;    // "ok" or a failure's class name
+  std::string counts;  // what is shown
+  std::string bits;    // everything else
 };
 
 Case Split(const std::string& line) {
@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
   }
   long shownDiffer = 0;
   for (const auto& [letter, t] : tallies) {
-    std::printf("%s: %ld cases, %ld identical, %ld differ only in unshown bits, %ld differ in a count or failure kind\n",
-                letter == 'T' ? "ComputeTransfer" : "ParseFixed4", t.cases, t.same, t.bitsOnly, t.shownDiffer);
+    std::printf(
+        "%s: %ld cases, %ld identical, %ld differ only in unshown bits, %ld differ in a count or failure kind\n",
+        letter == 'T' ? "ComputeTransfer" : "ParseFixed4", t.cases, t.same, t.bitsOnly, t.shownDiffer);
     for (const auto& [kind, n] : t.kinds) std::printf("  %-13s %ld\n", kind.c_str(), n);
     shownDiffer += t.shownDiffer;
   }

@@ -12,10 +12,10 @@
 // from the x87 in the last place of the significand: the software rounds them
 // correctly, the x87 not always. Such differences are counted apart and do
 // not fail the run. Exit status 0 when nothing else differs.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -37,10 +37,10 @@ bool OneIn(unsigned n) { return Below(n) == 0; }
 
 std::uint64_t Significand() {
   switch (Below(8)) {
-    case 0: return ~0ull;                                   // all ones
-    case 1: return 1ull << 63;                              // a power of two
-    case 2: return (1ull << 63) | (1ull << Below(63));      // two bits
-    case 3: return ~0ull << Below(64);                      // ones then zeros
+    case 0: return ~0ull;                                     // all ones
+    case 1: return 1ull << 63;                                // a power of two
+    case 2: return (1ull << 63) | (1ull << Below(63));        // two bits
+    case 3: return ~0ull << Below(64);                        // ones then zeros
     case 4: return (1ull << 63) | ((1ull << Below(63)) - 1);  // a run of low ones
     default: return Bits() | (1ull << 63);
   }
@@ -59,16 +59,16 @@ Extended Special() {
   const std::uint16_t sign = OneIn(2) ? 0x8000 : 0;
   auto make = [&](std::uint64_t s, std::uint16_t e) { return Extended{s, static_cast<std::uint16_t>(e | sign)}; };
   switch (Below(10)) {
-    case 0: return make(0, 0);                                              // zero
-    case 1: return make(Significand() >> (1 + Below(63)), 0);               // denormal
-    case 2: return make(Significand(), 0);                                  // pseudo-denormal
+    case 0: return make(0, 0);                                                         // zero
+    case 1: return make(Significand() >> (1 + Below(63)), 0);                          // denormal
+    case 2: return make(Significand(), 0);                                             // pseudo-denormal
     case 3: return make(OneIn(8) ? 0 : Significand() >> (1 + Below(63)), Exponent());  // unnormal, pseudo-zero
-    case 4: return make(1ull << 63, 0x7FFF);                                // infinity
-    case 5: return make((3ull << 62) | (Bits() >> (2 + Below(62))), 0x7FFF);  // quiet NaN
-    case 6: return make((1ull << 63) | (Bits() >> (2 + Below(62))) | 1, 0x7FFF);  // signalling NaN
-    case 7: return make(Bits() >> 1, 0x7FFF);                               // pseudo-NaN/infinity
-    case 8: return make(0xC000000000000000ull, 0x7FFF);                     // the default NaN
-    default: return make(1ull << 63, 1);                                    // the smallest normal
+    case 4: return make(1ull << 63, 0x7FFF);                                           // infinity
+    case 5: return make((3ull << 62) | (Bits() >> (2 + Below(62))), 0x7FFF);           // quiet NaN
+    case 6: return make((1ull << 63) | (Bits() >> (2 + Below(62))) | 1, 0x7FFF);       // signalling NaN
+    case 7: return make(Bits() >> 1, 0x7FFF);                                          // pseudo-NaN/infinity
+    case 8: return make(0xC000000000000000ull, 0x7FFF);                                // the default NaN
+    default: return make(1ull << 63, 1);                                               // the smallest normal
   }
 }
 
@@ -85,13 +85,18 @@ Extended Partner(Extended a) {
   switch (Below(6)) {
     case 0: b.significand += Below(5) - 2; break;
     case 1: b.signExponent ^= 0x8000; break;
-    case 2: b.signExponent = static_cast<std::uint16_t>((b.signExponent & 0x8000) |
-                                                         ((b.signExponent + Below(140) - 70) & 0x7FFF));
+    case 2:
+      b.signExponent =
+          static_cast<std::uint16_t>((b.signExponent & 0x8000) | ((b.signExponent + Below(140) - 70) & 0x7FFF));
       break;
     case 3:  // reflected exponent: products near 1, quotients near the ends
-      b.signExponent = static_cast<std::uint16_t>((Bits() & 0x8000) | ((0x7FFE - (a.signExponent & 0x7FFF) + Below(5)) & 0x7FFF));
+      b.signExponent =
+          static_cast<std::uint16_t>((Bits() & 0x8000) | ((0x7FFE - (a.signExponent & 0x7FFF) + Below(5)) & 0x7FFF));
       break;
-    case 4: b.significand = Significand(); b.signExponent ^= static_cast<std::uint16_t>(Bits() & 0x8000); break;
+    case 4:
+      b.significand = Significand();
+      b.signExponent ^= static_cast<std::uint16_t>(Bits() & 0x8000);
+      break;
     default: b = Operand(); break;
   }
   return b;
@@ -100,7 +105,7 @@ Extended Partner(Extended a) {
 double RandomDouble() {
   std::uint64_t bits;
   switch (Below(6)) {
-    case 0: bits = Bits() & 0x800FFFFFFFFFFFFFull; break;                          // denormal or zero
+    case 0: bits = Bits() & 0x800FFFFFFFFFFFFFull; break;                            // denormal or zero
     case 1: bits = (Bits() & 0x800FFFFFFFFFFFFFull) | 0x7FF0000000000000ull; break;  // infinity, NaN
     default: bits = Bits(); break;
   }
@@ -194,24 +199,33 @@ struct Operation {
   bool correctlyRounded = false;  // where the x87 is not: last-place differences are expected
 };
 
-#define BINARY(NAME, GEN)                                                                  \
-  Operation {                                                                              \
-    #NAME, true, [] { Extended a = GEN(); return std::vector<Extended>{a, Partner(a)}; },   \
-        [](const std::vector<Extended>& x, bool soft) {                                    \
-          Flags f;                                                                         \
-          Extended r = soft ? fpu_soft::NAME(x[0], x[1], f) : fpu::NAME(x[0], x[1], f);    \
-          return Of(r, f);                                                                 \
-        }                                                                                  \
-  }
-#define UNARY(NAME, GEN, ROUNDS)                                              \
-  Operation {                                                                 \
-    #NAME, ROUNDS, [] { return std::vector<Extended>{GEN()}; },               \
-        [](const std::vector<Extended>& x, bool soft) {                       \
-          Flags f;                                                            \
-          auto r = soft ? fpu_soft::NAME(x[0], f) : fpu::NAME(x[0], f);       \
-          return Of(r, f);                                                    \
-        }                                                                     \
-  }
+// An operation of both units on operands that gen draws; run(x, soft)
+// computes it on the software unit or on the x87.
+Operation Binary(const char* name, Extended (*gen)(), Extended (*soft)(Extended, Extended, Flags&),
+                 Extended (*hard)(Extended, Extended, Flags&)) {
+  return {name, true,
+          [gen] {
+            Extended a = gen();
+            return std::vector<Extended>{a, Partner(a)};
+          },
+          [soft, hard](const std::vector<Extended>& x, bool useSoft) {
+            Flags f;
+            Extended r = useSoft ? soft(x[0], x[1], f) : hard(x[0], x[1], f);
+            return Of(r, f);
+          }};
+}
+template <class Result>
+Operation Unary(const char* name, Extended (*gen)(), bool rounds, Result (*soft)(Extended, Flags&),
+                Result (*hard)(Extended, Flags&)) {
+  return {name, rounds, [gen] { return std::vector<Extended>{gen()}; },
+          [soft, hard](const std::vector<Extended>& x, bool useSoft) {
+            Flags f;
+            Result r = useSoft ? soft(x[0], f) : hard(x[0], f);
+            return Of(r, f);
+          }};
+}
+#define BINARY(NAME, GEN) Binary(#NAME, GEN, fpu_soft::NAME, fpu::NAME)
+#define UNARY(NAME, GEN, ROUNDS) Unary(#NAME, GEN, ROUNDS, fpu_soft::NAME, fpu::NAME)
 
 Operation Transcendental(Operation op) {
   op.correctlyRounded = true;
@@ -230,7 +244,11 @@ std::vector<Operation> Operations() {
       UNARY(ToDouble, DoubleEdge, true),
       Transcendental(UNARY(Sine, SineArgument, false)),
       Transcendental(UNARY(Exp2Minus1, Exp2Argument, false)),
-      Operation{"Scale", true, [] { return std::vector<Extended>{Operand(), ScaleFactor()}; },
+      Operation{"Scale", true,
+                [] {
+                  const Extended a = Operand();
+                  return std::vector<Extended>{a, ScaleFactor()};
+                },
                 [](const std::vector<Extended>& x, bool soft) {
                   Flags f;
                   Extended r = soft ? fpu_soft::Scale(x[0], x[1], f) : fpu::Scale(x[0], x[1], f);
@@ -246,12 +264,17 @@ std::vector<Operation> Operations() {
                 [](const std::vector<Extended>& x, bool soft) {
                   double d;
                   std::memcpy(&d, &x[0].significand, sizeof d);
-                  if (soft) fpu_soft::ClearConditions(); else fpu::ClearConditions();
+                  if (soft) fpu_soft::ClearConditions();
+                  else fpu::ClearConditions();
                   Extended r = soft ? fpu_soft::FromDouble(d) : fpu::FromDouble(d);
                   const Flags sticky = (soft ? fpu_soft::StoreStatusWord() : fpu::StoreStatusWord()) & 0x3F;
                   return Of(r, sticky);
                 }},
-      Operation{"FromInt64", false, [] { return std::vector<Extended>{Extended{Bits() >> Below(64), 0}}; },
+      Operation{"FromInt64", false,
+                [] {
+                  const Extended n{Bits() >> Below(64), 0};
+                  return std::vector<Extended>{n};
+                },
                 [](const std::vector<Extended>& x, bool soft) {
                   const auto n = static_cast<std::int64_t>(x[0].significand) * (x[0].significand & 1 ? -1 : 1);
                   return Of(soft ? fpu_soft::FromInt64(n) : fpu::FromInt64(n), 0);

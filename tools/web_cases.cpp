@@ -31,8 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,16 +84,38 @@ std::string Decimal(int whole, int fraction) {
 
 // Texts at the edges of what ParseFixed4 takes, and just past them.
 constexpr std::string_view kEdgeTexts[] = {
-    "0", "-0", "+0", "S", "-S", "S5", "5S", "0S00005", "0S00015", "-0S00005",
-    "922337203685477S5807", "-922337203685477S5808", "922337203685477S5808", "-922337203685477S5809",
-    "1e3", "1E-4", "5e", "5E+", "0E999", "0E9999", "1e15", "1e-5",
-    "  52", "52  ", " 3300 ", "00000000000000000000123S4",
+    "0",
+    "-0",
+    "+0",
+    "S",
+    "-S",
+    "S5",
+    "5S",
+    "0S00005",
+    "0S00015",
+    "-0S00005",
+    "922337203685477S5807",
+    "-922337203685477S5808",
+    "922337203685477S5808",
+    "-922337203685477S5809",
+    "1e3",
+    "1E-4",
+    "5e",
+    "5E+",
+    "0E999",
+    "0E9999",
+    "1e15",
+    "1e-5",
+    "  52",
+    "52  ",
+    " 3300 ",
+    "00000000000000000000123S4",
 };
 
 // Texts that are not numbers under any separator, or not under this one.
 constexpr std::string_view kBadTexts[] = {
-    "", " ", "abc", "- 5", "1 E5", "12 km", "\t5", "5\t", "E5", "+", "1S2S3", "0x10",
-    "12 км", "S5e5e5", "1e", "--1", "5-",
+    "",  " ",     "abc",  "- 5",   "1 E5",   "12 km", "\t5", "5\t", "E5",
+    "+", "1S2S3", "0x10", "12 км", "S5e5e5", "1e",    "--1", "5-",
 };
 
 std::string WithSeparator(std::string_view text, char sep) {
@@ -145,9 +167,9 @@ std::string Altitude() {
   if (OneIn(20)) return OddText();
   switch (Below(7)) {
     case 0: return Decimal(12, 4);
-    case 2: return Whole(100000000000ull, 900000000000000ull, 0);    // far out: times that cannot be shown
-    case 1: return "-" + Whole(1000, 70000, 1);                     // inside the body
-    default: return Decimal(5, 4);                                    // near the body
+    case 2: return Whole(100000000000ull, 900000000000000ull, 0);  // far out: times that cannot be shown
+    case 1: return "-" + Whole(1000, 70000, 1);                    // inside the body
+    default: return Decimal(5, 4);                                 // near the body
   }
 }
 
@@ -164,7 +186,7 @@ std::string ExhaustVelocity() {
   if (OneIn(20)) return OddText();
   switch (Below(8)) {
     case 0: return "0";
-    case 1: return Decimal(1, 4);                                     // tiny: the rocket equation overflows
+    case 1: return Decimal(1, 4);  // tiny: the rocket equation overflows
     case 2: return "-" + std::to_string(1 + Below(5000));
     default: return Whole(500, 9500, 2);
   }
@@ -193,10 +215,11 @@ void Run(long index, PlainFields& fields, TBodyId body) {
     copied = JsonText(CopiedBoxText(ApplicationTitle("manevr", kPosixPathSeparators), text));
     ResetArithmetic();
   }
-  std::printf("{\"case\": %ld, \"separator\": %s, \"body\": %s, \"before\": %s, \"after\": %s, \"box\": %s, "
-              "\"copied\": %s}\n",
-              index, JsonText(std::string(1, separator)).c_str(), JsonText(BodyButtonName(body)).c_str(),
-              before.c_str(), FieldsJson(fields).c_str(), box.c_str(), copied.c_str());
+  std::printf(
+      "{\"case\": %ld, \"separator\": %s, \"body\": %s, \"before\": %s, \"after\": %s, \"box\": %s, "
+      "\"copied\": %s}\n",
+      index, JsonText(std::string(1, separator)).c_str(), JsonText(BodyButtonName(body)).c_str(), before.c_str(),
+      FieldsJson(fields).c_str(), box.c_str(), copied.c_str());
 }
 
 void GeneratedCase(long index) {

@@ -57,7 +57,7 @@ Extended FromDouble(double value);
 Extended FromInt64(std::int64_t value);
 
 // Narrowings, rounded under the current rounding control.
-double ToDouble(Extended value, Flags& flags);      // overflow -> kOverflow
+double ToDouble(Extended value, Flags& flags);       // overflow -> kOverflow
 std::int64_t ToInt64(Extended value, Flags& flags);  // out of range -> kInvalid
 
 // Basic arithmetic, each rounded once.
@@ -81,8 +81,7 @@ Extended Scale(Extended a, Extended n, Flags& flags);
 constexpr Extended ExactInteger(std::int64_t value) {
   if (value == 0) return Extended{};
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::uint16_t exponent = 16383 + 63;
   while (!(magnitude >> 63)) {
     magnitude <<= 1;

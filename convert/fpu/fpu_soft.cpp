@@ -163,7 +163,7 @@ Rounded RoundBits(u128 m, int drop, bool sticky, bool negative, Rounding mode) {
 
 // A binary format's rounding parameters.
 struct Format {
-  int precision;    // significand bits, the integer bit included
+  int precision;  // significand bits, the integer bit included
   int bias;
   int maxExponent;  // biased exponent field of infinity
 };
@@ -201,8 +201,8 @@ Packed RoundToFormat(const Format& format, bool negative, i64 q, u128 m, bool st
     }
     if (field >= format.maxExponent) {
       flags |= kOverflow | kInexact;
-      const bool toInfinity = mode == Rounding::kNearest || (mode == Rounding::kUp && !negative) ||
-                              (mode == Rounding::kDown && negative);
+      const bool toInfinity =
+          mode == Rounding::kNearest || (mode == Rounding::kUp && !negative) || (mode == Rounding::kDown && negative);
       if (toInfinity) return {negative, format.maxExponent, u64{1} << (format.precision - 1)};
       return {negative, format.maxExponent - 1, static_cast<u64>(carry - 1)};
     }
@@ -251,8 +251,7 @@ Extended PropagateNaN(Extended xa, const Value& a, Extended xb, const Value& b, 
 }
 
 // The cases that every binary operation shares: refused encodings and NaNs.
-bool BinarySpecial(Extended xa, const Value& a, Extended xb, const Value& b, Extended& result,
-                   Flags& flags) {
+bool BinarySpecial(Extended xa, const Value& a, Extended xb, const Value& b, Extended& result, Flags& flags) {
   if (a.kind == Kind::kUnsupported || b.kind == Kind::kUnsupported) {
     flags |= kInvalid;
     result = kDefaultNaN;
@@ -454,8 +453,7 @@ Extended FromInt64(std::int64_t value) {
   const bool negative = value < 0;
   const u64 magnitude = negative ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
   const int shift = std::countl_zero(magnitude);
-  return Extended{magnitude << shift,
-                  static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0))};
+  return Extended{magnitude << shift, static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0))};
 }
 
 double ToDouble(Extended x, Flags& flags) {
@@ -500,8 +498,8 @@ std::int64_t ToInt64(Extended x, Flags& flags) {
     Report(flags |= kInvalid);
     return kIndefinite;
   }
-  const Rounded r = RoundBits(v.significand, v.exponent >= 63 ? 0 : 63 - v.exponent, false, v.negative,
-                              CurrentRounding());
+  const Rounded r =
+      RoundBits(v.significand, v.exponent >= 63 ? 0 : 63 - v.exponent, false, v.negative, CurrentRounding());
   const u128 limit = u128{1} << 63;
   if (v.negative ? r.kept > limit : r.kept >= limit) {
     Report(flags |= kInvalid);
@@ -525,8 +523,8 @@ Extended Mul(Extended xa, Extended xb, Flags& flags) {
     if (anyInfinity && anyZero) return Invalid(flags);
     if (anyInfinity) return Infinity(negative);
     if (anyZero) return Zero(negative);
-    return RoundToExtended(negative, i64{a.exponent} + b.exponent - 126, u128{a.significand} * b.significand,
-                           false, flags);
+    return RoundToExtended(negative, i64{a.exponent} + b.exponent - 126, u128{a.significand} * b.significand, false,
+                           flags);
   });
 }
 
@@ -615,9 +613,7 @@ Extended Sine(Extended x, Flags& flags) {
     // The reduced argument as a 128-bit fixed-point fraction; exact for
     // reduced arguments, truncated only far below the last bit that counts.
     const i64 fixedShift = argumentQ + 128;
-    const u128 fixed = fixedShift >= 0    ? argument << fixedShift
-                       : -fixedShift >= 128 ? 0
-                                            : argument >> -fixedShift;
+    const u128 fixed = fixedShift >= 0 ? argument << fixedShift : -fixedShift >= 128 ? 0 : argument >> -fixedShift;
     const u128 square = MulHigh(fixed, fixed);
     if (cosine) return RoundToExtended(negative, -127, Cosine(square), true, flags);
     const Product p = MulFull(argument, SineOverArgument(square));

@@ -1,7 +1,6 @@
 // fpu.h on the x87 unit itself: each operation is one isolated step of
 // x87.h, which holds all of the system's assembly.
 #include "convert/fpu/fpu.h"
-
 #include "convert/fpu/x87.h"
 
 namespace fpu {

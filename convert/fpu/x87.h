@@ -46,9 +46,7 @@ inline std::uint16_t StoreControlWord() {
   return cw;
 }
 
-inline void LoadControlWord(std::uint16_t controlWord) {
-  asm volatile("fldcw %0" : : "m"(controlWord) : "memory");
-}
+inline void LoadControlWord(std::uint16_t controlWord) { asm volatile("fldcw %0" : : "m"(controlWord) : "memory"); }
 
 inline std::uint16_t StoreStatusWord() {
   std::uint16_t sw;
@@ -130,20 +128,20 @@ inline std::int64_t ToInt64(Extended value, std::uint16_t& sw) {
 // only in their instruction are made by the macros below.
 //
 // st(0) = a, st(1) = b; OP leaves its result in st(0).
-#define MANEVR_X87_ISOLATED_BINARY(NAME, OP)                    \
+#define MANEVR_X87_ISOLATED_BINARY(NAME, OP)                        \
   inline Extended NAME(Extended a, Extended b, std::uint16_t& sw) { \
-    Extended r;                                                 \
-    asm volatile(                                               \
-        "fldt %3\n\t"                                           \
-        "fldt %2\n\t"                                           \
-        "fnclex\n\t" OP                                         \
-        "\n\t"                                                  \
-        "fnstsw %1\n\t"                                         \
-        "fstpt %0\n\t"                                          \
-        "fstp %%st(0)"                                          \
-        : "=m"(r), "=m"(sw)                                     \
-        : "m"(a), "m"(b));                                      \
-    return r;                                                   \
+    Extended r;                                                     \
+    asm volatile(                                                   \
+        "fldt %3\n\t"                                               \
+        "fldt %2\n\t"                                               \
+        "fnclex\n\t" OP                                             \
+        "\n\t"                                                      \
+        "fnstsw %1\n\t"                                             \
+        "fstpt %0\n\t"                                              \
+        "fstp %%st(0)"                                              \
+        : "=m"(r), "=m"(sw)                                         \
+        : "m"(a), "m"(b));                                          \
+    return r;                                                       \
   }
 
 // AT&T operand order: "fsub %st(1), %st" is st(0) = st(0) - st(1).
@@ -154,18 +152,18 @@ MANEVR_X87_ISOLATED_BINARY(Div, "fdiv %%st(1), %%st")
 MANEVR_X87_ISOLATED_BINARY(Scale, "fscale")  // Scale(a, n): a * 2^trunc(n)
 #undef MANEVR_X87_ISOLATED_BINARY
 
-#define MANEVR_X87_ISOLATED_UNARY(NAME, OP)               \
-  inline Extended NAME(Extended a, std::uint16_t& sw) {  \
-    Extended r;                                          \
-    asm volatile(                                        \
-        "fldt %2\n\t"                                    \
-        "fnclex\n\t" OP                                  \
-        "\n\t"                                           \
-        "fnstsw %1\n\t"                                  \
-        "fstpt %0"                                       \
-        : "=m"(r), "=m"(sw)                              \
-        : "m"(a));                                       \
-    return r;                                            \
+#define MANEVR_X87_ISOLATED_UNARY(NAME, OP)             \
+  inline Extended NAME(Extended a, std::uint16_t& sw) { \
+    Extended r;                                         \
+    asm volatile(                                       \
+        "fldt %2\n\t"                                   \
+        "fnclex\n\t" OP                                 \
+        "\n\t"                                          \
+        "fnstsw %1\n\t"                                 \
+        "fstpt %0"                                      \
+        : "=m"(r), "=m"(sw)                             \
+        : "m"(a));                                      \
+    return r;                                           \
   }
 
 MANEVR_X87_ISOLATED_UNARY(Sqrt, "fsqrt")

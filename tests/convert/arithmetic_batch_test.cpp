@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,22 +21,22 @@ namespace batch = arith::batch;
 using fpu::ExactInteger;
 
 constexpr Extended kOperands[] = {
-    {},                                    // +0
-    {0, 0x8000},                           // -0
+    {},           // +0
+    {0, 0x8000},  // -0
     ExactInteger(1),
     ExactInteger(-3),
     ExactInteger(10000),
-    {0xC90FDA6896C24EC5ull, 0x3FFE},       // about pi / 2
-    {0x8000000000000000ull, 0x403E},       // 2^63: out of the sine's range
-    {0xB8AA3B295C17F0BCull, 0x3FFE},       // about 0.72
-    {0x8000000000000000ull, 0xBFFE},       // -0.5
-    {0x8000000000000000ull, 0x0001},       // smallest normal
-    {0x0000000000000001ull, 0x0000},       // smallest denormal
-    {0xFFFFFFFFFFFFFFFFull, 0x7FFE},       // largest
-    {0x8000000000000000ull, 0x7FFF},       // +infinity
-    {0x8000000000000000ull, 0xFFFF},       // -infinity
-    {0xC000000000000001ull, 0x7FFF},       // a quiet NaN
-    {0x8BADF00D00000000ull, 0x43FE},       // 2^1000-ish
+    {0xC90FDA6896C24EC5ull, 0x3FFE},  // about pi / 2
+    {0x8000000000000000ull, 0x403E},  // 2^63: out of the sine's range
+    {0xB8AA3B295C17F0BCull, 0x3FFE},  // about 0.72
+    {0x8000000000000000ull, 0xBFFE},  // -0.5
+    {0x8000000000000000ull, 0x0001},  // smallest normal
+    {0x0000000000000001ull, 0x0000},  // smallest denormal
+    {0xFFFFFFFFFFFFFFFFull, 0x7FFE},  // largest
+    {0x8000000000000000ull, 0x7FFF},  // +infinity
+    {0x8000000000000000ull, 0xFFFF},  // -infinity
+    {0xC000000000000001ull, 0x7FFF},  // a quiet NaN
+    {0x8BADF00D00000000ull, 0x43FE},  // 2^1000-ish
 };
 
 // The conditions raised by one batched step, from a clean start.

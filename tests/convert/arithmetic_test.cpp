@@ -15,14 +15,71 @@ using fpu::ExactInteger;
 constexpr Extended kLargest{0xFFFFFFFFFFFFFFFFull, 0x7FFE};
 constexpr Extended kSmallestNormal{0x8000000000000000ull, 0x0001};
 
-TEST(ArithmeticModeTest, ResetLoadsTheMaskedModeWithNothingPending) {
-  fpu::LoadControlWord(0x0C7F);  // truncating, single precision
-  fpu::Flags ignored;
-  fpu::Div(ExactInteger(1), ExactInteger(0), ignored);
-  ResetArithmetic();
-  EXPECT_EQ(ArithmeticMode, 0x1332);
-  EXPECT_EQ(fpu::StoreControlWord(), 0x133F);
-  EXPECT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0);
+// The system's mode shown by what it does, whatever mode the unit was left in:
+// sums that round differently toward zero, up, down or at a shorter
+// precision, and a division by zero that sets its flag instead of trapping.
+TEST(ArithmeticModeTest, ResetRoundsToNearestInFullPrecisionWithEveryTrapMasked) {
+  const std::uint16_t leftModes[] = {
+      0x0C7F,  // toward zero, single precision
+      0x0A7F,  // upward, double precision
+      0x047F,  // downward, single precision
+      0x023F,  // to nearest, double precision
+  };
+  const Extended two64{0x8000000000000000ull, 0x3FFF + 64};
+  const Extended justAboveOne{0x8000000000000001ull, 0x3FFF};  // 1 + 2^-63
+  for (const std::uint16_t left : leftModes) {
+    fpu::LoadControlWord(left);
+    fpu::Flags flags;
+    fpu::Div(ExactInteger(1), ExactInteger(0), flags);
+    ResetArithmetic();
+    EXPECT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << std::hex << left;
+    EXPECT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << std::hex << left;
+    // Bit 12, the infinity control of the 8087, changes no result on any
+    // later unit; only the word that other code reads back shows it.
+    EXPECT_EQ(fpu::StoreControlWord() & 0x1000, 0x1000) << std::hex << left;
+
+    // 2^64 + 1 and 2^64 + 3 lie half-way between neighbours two apart: ties
+    // to even give 2^64 and 2^64 + 4, where a directed rounding keeps both
+    // below or lifts both above.
+    EXPECT_EQ(fpu::Add(two64, ExactInteger(1), flags), two64) << std::hex << left;
+    EXPECT_EQ(fpu::Add(two64, ExactInteger(3), flags), (Extended{0x8000000000000002ull, two64.signExponent}))
+        << std::hex << left;
+    // The 64-bit significand keeps the last bit that a double or a single
+    // would round away (on the software unit precision control is ignored).
+    EXPECT_EQ(fpu::Add(ExactInteger(1), Extended{0x8000000000000000ull, 0x3FFF - 63}, flags), justAboveOne)
+        << std::hex << left;
+    EXPECT_EQ(fpu::Sub(justAboveOne, ExactInteger(1), flags), (Extended{0x8000000000000000ull, 0x3FFF - 63}));
+
+    // Masked: the division by zero gives infinity and only reports its flag;
+    // the unit goes on computing, and the checked operation makes the failure.
+    const Extended infinity = fpu::Div(ExactInteger(1), ExactInteger(0), flags);
+    EXPECT_EQ(flags & fpu::kZeroDivide, fpu::kZeroDivide);
+    EXPECT_EQ(infinity, (Extended{0x8000000000000000ull, 0x7FFF}));
+    EXPECT_EQ(fpu::Add(ExactInteger(2), ExactInteger(2), flags), ExactInteger(4));
+    ResetArithmetic();
+  }
+}
+
+// The conditions that ArithmeticMode leaves unmasked are the ones that stop
+// a command; the others never do, alone or together.
+TEST(ArithmeticModeTest, OnlyInvalidDivisionByZeroAndOverflowFail) {
+  const struct {
+    fpu::Flags flags;
+    const char* kind;
+  } cases[] = {
+      {fpu::kInvalid, "EInvalidOp"},
+      {fpu::kStackFault, "EInvalidOp"},
+      {fpu::kZeroDivide, "EZeroDivide"},
+      {fpu::kOverflow, "EOverflow"},
+      {fpu::kInvalid | fpu::kZeroDivide | fpu::kOverflow, "EInvalidOp"},
+      {fpu::kZeroDivide | fpu::kOverflow, "EZeroDivide"},
+      {fpu::kOverflow | fpu::kInexact, "EOverflow"},
+      {fpu::kDenormal, "none"},
+      {fpu::kUnderflow, "none"},
+      {fpu::kInexact, "none"},
+      {fpu::kDenormal | fpu::kUnderflow | fpu::kInexact, "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf([&] { RaiseIfFailed(c.flags); }), c.kind) << std::hex << c.flags;
 }
 
 TEST(FailureKindsTest, MessagesNamesAndFamily) {
@@ -61,8 +118,7 @@ TEST(CheckedOperationsTest, UnmaskedConditionsFailWithTheirKind) {
   } cases[] = {
       {"1 / 0", [] { arith::Div(ExactInteger(1), ExactInteger(0)); }, "EZeroDivide"},
       {"-1 / 0", [] { arith::Div(ExactInteger(-1), ExactInteger(0)); }, "EZeroDivide"},
-      {"0 / 0 is invalid, not a division by zero", [] { arith::Div(ExactInteger(0), ExactInteger(0)); },
-       "EInvalidOp"},
+      {"0 / 0 is invalid, not a division by zero", [] { arith::Div(ExactInteger(0), ExactInteger(0)); }, "EInvalidOp"},
       {"sqrt(-1)", [] { arith::Sqrt(ExactInteger(-1)); }, "EInvalidOp"},
       {"largest * 2", [] { arith::Mul(kLargest, ExactInteger(2)); }, "EOverflow"},
       {"largest + largest", [] { arith::Add(kLargest, kLargest); }, "EOverflow"},
@@ -103,8 +159,17 @@ TEST(CheckedOperationsTest, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(ExtendedValuesTest, ExactIntegersMatchTheUnitsConversion) {
-  const std::int64_t values[] = {0,     1,          -1,         2,     10,   180, 1000, 10000,
-                                 24,    (1LL << 62) + 12345, -(1LL << 40) - 7,
+  const std::int64_t values[] = {0,
+                                 1,
+                                 -1,
+                                 2,
+                                 10,
+                                 180,
+                                 1000,
+                                 10000,
+                                 24,
+                                 (1LL << 62) + 12345,
+                                 -(1LL << 40) - 7,
                                  std::numeric_limits<std::int64_t>::max(),
                                  std::numeric_limits<std::int64_t>::min()};
   for (std::int64_t value : values) EXPECT_EQ(ExactInteger(value), fpu::FromInt64(value)) << value;

@@ -40,13 +40,13 @@ TEST(ErrorTextTest, TitleIsTheFileNameCutAtItsFirstDotWithTheFirstLetterKeptAndT
 TEST(ErrorTextTest, TheSeparatorsOfEachSystemEndTheFolders) {
   const struct {
     const char* path;
-    const char* posix;    // module, title under kPosixPathSeparators
+    const char* posix;  // module, title under kPosixPathSeparators
     const char* posixTitle;
     const char* windows;  // under kWindowsPathSeparators
     const char* windowsTitle;
   } rows[] = {
-      {"C:\\Program Files\\Manevr\\manevr.exe", "C:\\Program Files\\Manevr\\manevr.exe", "C:\\program files\\manevr\\manevr",
-       "manevr.exe", "manevr"},
+      {"C:\\Program Files\\Manevr\\manevr.exe", "C:\\Program Files\\Manevr\\manevr.exe",
+       "C:\\program files\\manevr\\manevr", "manevr.exe", "manevr"},
       {"C:\\Tools\\ORBIT.CALC.EXE", "C:\\Tools\\ORBIT.CALC.EXE", "C:\\tools\\orbit", "ORBIT.CALC.EXE", "Orbit"},
       {"/home/x/odd\\NAME", "odd\\NAME", "odd\\name", "NAME", "Name"},
       {"C:/mixed\\dir/Manevr.exe", "Manevr.exe", "Manevr", "Manevr.exe", "Manevr"},
@@ -98,7 +98,8 @@ TEST(ErrorTextTest, LastResortTextNamesKindModulePlaceAndMessage) {
   // Only a final period keeps the period away here.
   EXPECT_EQ(FatalFailureText("EZeroDivide", "manevr", 0, "Stop!"),
             "Exception EZeroDivide in module manevr at 0000000000000000.\nStop!.");
-  EXPECT_EQ(FatalFailureText("Exception", "m", 1, "done."), "Exception Exception in module m at 0000000000000001.\ndone.");
+  EXPECT_EQ(FatalFailureText("Exception", "m", 1, "done."),
+            "Exception Exception in module m at 0000000000000001.\ndone.");
   EXPECT_EQ(FatalFailureText("Exception", "m", 1, ""), "Exception Exception in module m at 0000000000000001.\n");
   // The whole text from the failure and the module's path as each platform writes it.
   EXPECT_EQ(FatalBoxText(EConvertError("'x' is not a valid floating point value"), "C:\\Tools\\ORBIT.CALC.exe",
@@ -123,11 +124,11 @@ TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
   } cases[] = {
       {40, 100, kWholeMessage, true},  // fits whole
       {100, 100, kWholeMessage, true},
-      {101, 100, 49, true},            // 49 + "…" + 49; 32 + "…" + 32 fitted first
+      {101, 100, 49, true},  // 49 + "…" + 49; 32 + "…" + 32 fitted first
       {30000, 3687, 1843, false},
-      {30000, 2, 0, false},            // "…" alone
+      {30000, 2, 0, false},  // "…" alone
       {1000000, 3687, 1843, false},
-      {31, 20, 9, true},               // shorter than the first try of 32
+      {31, 20, 9, true},  // shorter than the first try of 32
       {1, 0, 0, true},
   };
   for (const auto& c : cases) {
@@ -169,22 +170,22 @@ TEST(ErrorTextTest, LastResortKindIsTheFamilysOwnOrTheCppType) {
 
 // The page's module names a type without the demangler: for the standard
 // classes that a failure outside the Exception family (which names itself)
-// can have, the same text as the C++ runtime's demangler
-// gives; nothing for a name it cannot read.
+// can have, the same text as the C++ runtime's demangler gives; nothing for a
+// name it cannot read.
 TEST(ErrorTextTest, ClassNamesReadAsTheDemanglerReadsThem) {
   const char* thrown[] = {
-      typeid(std::bad_alloc).name(),        typeid(std::bad_array_new_length).name(),
-      typeid(std::length_error).name(),     typeid(std::out_of_range).name(),
-      typeid(std::invalid_argument).name(), typeid(std::logic_error).name(),
-      typeid(std::runtime_error).name(),    typeid(std::range_error).name(),
-      typeid(std::overflow_error).name(),   typeid(std::bad_cast).name(),
-      typeid(std::bad_function_call).name(), typeid(std::bad_optional_access).name(),
+      typeid(std::bad_alloc).name(),          typeid(std::bad_array_new_length).name(),
+      typeid(std::length_error).name(),       typeid(std::out_of_range).name(),
+      typeid(std::invalid_argument).name(),   typeid(std::logic_error).name(),
+      typeid(std::runtime_error).name(),      typeid(std::range_error).name(),
+      typeid(std::overflow_error).name(),     typeid(std::bad_cast).name(),
+      typeid(std::bad_function_call).name(),  typeid(std::bad_optional_access).name(),
       typeid(std::bad_variant_access).name(), typeid(std::system_error).name(),
   };
   for (const char* mangled : thrown) {
     int status = -1;
     const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+                                                      std::free);
     ASSERT_EQ(status, 0) << mangled;
     EXPECT_EQ(DemangledClassName(mangled), name.get()) << mangled;
   }
@@ -201,7 +202,7 @@ TEST(ErrorTextTest, ClassNamesReadAsTheDemanglerReadsThem) {
       {"3abc3def", ""},                             // two names outside N...E
       {"N3abcE3def", ""},
       {"N3abc", ""},
-      {"5abc", ""},                                 // shorter than its length
+      {"5abc", ""},  // shorter than its length
       {"03abc", ""},
       {"i", ""},
       {"", ""},

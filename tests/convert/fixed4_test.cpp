@@ -8,7 +8,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "support/exact_decimal.h"
 #include "support/shown.h"
 
 namespace {
@@ -76,13 +78,32 @@ TEST_F(Fixed4Test, RefusesTextsThatAreNoNumber) {
     std::string text;
     char separator;
   } rows[] = {
-      {"", '.'},      {"   ", '.'},   {"+", '.'},         {"-", '.'},
-      {"E5", '.'},    {"- 5", '.'},   {"1 E5", '.'},      {"1.2.3", '.'},
-      {"1,5", '.'},   {"12 km", '.'}, {" 12 km", '.'},    {"0x10", '.'},
-      {"\t5", '.'},   {"5\t", '.'},   {"1e--5", '.'},     {"1e5.5", '.'},
-      {"  x", '.'},   {"++5", '.'},   {"1 000", '.'},     {"922337203685477.5808", '.'},
-      {"-922337203685477.5809", '.'}, {"1E499", '.'},     {"0E9999", '.'},
-      {"1E-9999", '.'}, {"1" + std::string(5000, '0'), '.'}, {"1737.4", ','},
+      {"", '.'},
+      {"   ", '.'},
+      {"+", '.'},
+      {"-", '.'},
+      {"E5", '.'},
+      {"- 5", '.'},
+      {"1 E5", '.'},
+      {"1.2.3", '.'},
+      {"1,5", '.'},
+      {"12 km", '.'},
+      {" 12 km", '.'},
+      {"0x10", '.'},
+      {"\t5", '.'},
+      {"5\t", '.'},
+      {"1e--5", '.'},
+      {"1e5.5", '.'},
+      {"  x", '.'},
+      {"++5", '.'},
+      {"1 000", '.'},
+      {"922337203685477.5808", '.'},
+      {"-922337203685477.5809", '.'},
+      {"1E499", '.'},
+      {"0E9999", '.'},
+      {"1E-9999", '.'},
+      {"1" + std::string(5000, '0'), '.'},
+      {"1737.4", ','},
   };
   for (const auto& row : rows) {
     DecimalPointChar = row.separator;
@@ -128,9 +149,9 @@ TEST_F(Fixed4Test, ToFixed4RoundsTiesToEvenAndRefusesWhatDoesNotFit) {
     double value;
     TFixed4 count;
   } rows[] = {
-      {1737.4, 17374000}, {6371, 63710000},  {0.03125, 312},        {0.09375, 938},
-      {-0.03125, -312},   {1.0 / 3, 3333},   {2.0 / 3, 6667},       {0.00005, 1},
-      {922337203685477, 9223372036854770000},
+      {1737.4, 17374000}, {6371, 63710000}, {0.03125, 312},
+      {0.09375, 938},     {-0.03125, -312}, {1.0 / 3, 3333},
+      {2.0 / 3, 6667},    {0.00005, 1},     {922337203685477, 9223372036854770000},
   };
   for (const auto& row : rows) EXPECT_EQ(ToFixed4(arith::Widen(row.value)), row.count) << row.value;
   EXPECT_EQ(FailureOf([] { ToFixed4(arith::Widen(1e15)); }), "EInvalidOp");
@@ -181,8 +202,7 @@ std::optional<TFixed4> ExactCount(bool negative, unsigned __int128 digits, int s
   }
   const unsigned __int128 limit = static_cast<unsigned __int128>(kMax) + (negative ? 1 : 0);
   if (magnitude > limit) return std::nullopt;
-  return negative ? static_cast<TFixed4>(0 - static_cast<std::uint64_t>(magnitude))
-                  : static_cast<TFixed4>(magnitude);
+  return negative ? static_cast<TFixed4>(0 - static_cast<std::uint64_t>(magnitude)) : static_cast<TFixed4>(magnitude);
 }
 
 TEST_F(Fixed4Test, ShortDigitStringsRoundExactly) {
@@ -223,23 +243,44 @@ TEST_F(Fixed4Test, ShortDigitStringsRoundExactly) {
   }
 }
 
-TEST_F(Fixed4Test, PublishedNumberTextsAreReadOrRefusedCleanly) {
+// Every text of the corpus, under either separator, against the exact model:
+// the same verdict on what is a number, and for texts of up to 18 significant
+// digits the exact count or the same refusal. Longer digit strings may part
+// from the exact value in the last place; theirs must at least come back
+// unchanged through their own text.
+TEST_F(Fixed4Test, PublishedNumberTextsAreReadAsTheirExactValue) {
   std::ifstream corpus(std::string(MANEVR_TESTDATA) + "/number-strings/strings.txt");
   ASSERT_TRUE(corpus) << "the number-strings corpus is missing";
-  std::string text;
-  int accepted = 0;
-  while (std::getline(corpus, text)) {
-    try {
-      const TFixed4 count = ParseFixed4(text);
-      ++accepted;
-      ASSERT_EQ(ParseFixed4(FormatFixed4(count)), count) << text;
-    } catch (const EConvertError& failure) {
-      ASSERT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+  std::vector<std::string> texts;
+  for (std::string text; std::getline(corpus, text);) texts.push_back(text);
+  int exactCounts = 0, exactRefusals = 0;
+  for (const char separator : {'.', ','}) {
+    DecimalPointChar = separator;
+    for (const std::string& text : texts) {
+      const ExactResult exact = ExactReading(text, separator);
+      std::optional<TFixed4> count;
+      try {
+        count = ParseFixed4(text);
+      } catch (const EConvertError& failure) {
+        ASSERT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+      }
+      ASSERT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << text;
+      ASSERT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << text;
+      if (exact.outcome == ExactOutcome::kNotANumber) {
+        ASSERT_EQ(count, std::nullopt) << '"' << text << "\" is no number, separator " << separator;
+      } else if (exact.significantDigits <= 18) {
+        const std::optional<TFixed4> expected =
+            exact.outcome == ExactOutcome::kCount ? std::optional<TFixed4>(exact.count) : std::nullopt;
+        ASSERT_EQ(count, expected) << '"' << text << "\", separator " << separator;
+        ++(count ? exactCounts : exactRefusals);
+      } else if (count) {
+        ASSERT_EQ(ParseFixed4(FormatFixed4(*count)), *count) << text;
+      }
     }
-    ASSERT_EQ(fpu::StoreControlWord(), kMaskedArithmeticMode) << text;
-    ASSERT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << text;
   }
-  EXPECT_GT(accepted, 0);
+  // The corpus holds both kinds of text that the model decides.
+  EXPECT_GT(exactCounts, 0);
+  EXPECT_GT(exactRefusals, 0);
 }
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // else win32/ or web/decimal_point_test.cpp
@@ -253,7 +294,8 @@ TEST_F(Fixed4Test, TheSeparatorComesFromTheRegionalSettings) {
   EXPECT_EQ(separatorUnder("C"), '.');
   EXPECT_EQ(separatorUnder("no_SUCH.locale"), '.');
   const char russian = separatorUnder("ru_RU.UTF-8");
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved) setenv("LC_ALL", savedValue.c_str(), 1);
+  else unsetenv("LC_ALL");
   EXPECT_EQ(russian, ',') << "the ru_RU.UTF-8 locale is missing (tools/install-deps.sh generates it)";
 }
 #endif

@@ -21,6 +21,17 @@ struct TExpectedControl {
   const char* spoken;  // the caption that names it; nullptr: its own text
 };
 
+// The window itself: where its frame opens on a screen with room, the size
+// of its client area, and its title.
+struct TExpectedWindow {
+  int left;
+  int top;
+  int clientWidth;
+  int clientHeight;
+  const char* caption;
+};
+inline constexpr TExpectedWindow kWindow{65, 105, 675, 418, "Ведрикс  !!!!!!!!"};
+
 // In the order in which the window creates them.
 inline constexpr TExpectedControl kControls[] = {
     {"Label1", ckLabel, 128, 24, 0, 0, "h1 (км)", nullptr},

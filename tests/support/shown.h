@@ -13,8 +13,8 @@ inline std::string Shown(Extended value) { return FormatFixed4(ToFixed4(value));
 inline std::string Shown(double value) { return Shown(arith::Widen(value)); }
 
 inline std::ostream& operator<<(std::ostream& out, const Extended& value) {
-  return out << std::hex << std::setfill('0') << std::setw(4) << value.signExponent << ':'
-             << std::setw(16) << value.significand << std::dec;
+  return out << std::hex << std::setfill('0') << std::setw(4) << value.signExponent << ':' << std::setw(16)
+             << value.significand << std::dec;
 }
 
 // Runs body and names the failure kind it throws, or "none".

@@ -50,22 +50,48 @@ TEST(Form1Layout, HoldsTheFiftyControlsInStoredOrderAtTheirPlacesWithTheirTexts)
   EXPECT_THROW(LaidOutControl(kForm1, "Edit19"), std::out_of_range);
 }
 
-TEST(Form1Layout, FrameGivesTheClientAreaAndCaption) {
-  EXPECT_EQ(kForm1.Frame.Left, 65);
-  EXPECT_EQ(kForm1.Frame.Top, 105);
-  EXPECT_EQ(kForm1.Frame.ClientWidth(), 675);
-  EXPECT_EQ(kForm1.Frame.ClientHeight(), 418);
-  EXPECT_STREQ(kForm1.Frame.Caption, "Ведрикс  !!!!!!!!");
+// The stored frame as the user meets the window: it opens in its place on a
+// screen with room, with the client area and title written down apart from it
+// (expected_form1::kWindow), and that client area holds every control whole.
+// Labels take their captions' width, so only their corner must lie inside.
+TEST(Form1Layout, TheWindowOpensInItsPlaceAndItsClientAreaHoldsEveryControl) {
+  const TStoredFrame& frame = kForm1.Frame;
+  const TScreenRect stored{frame.Left, frame.Top, frame.Width, frame.Height};
+  const TScreenRect roomy{0, 0, 1920, 1080};
+  const TScreenRect opened = FrameInside(stored, roomy);
+  EXPECT_EQ(opened.Left, expected_form1::kWindow.left);
+  EXPECT_EQ(opened.Top, expected_form1::kWindow.top);
+  EXPECT_EQ(frame.ClientWidth(), expected_form1::kWindow.clientWidth);
+  EXPECT_EQ(frame.ClientHeight(), expected_form1::kWindow.clientHeight);
+  EXPECT_STREQ(frame.Caption, expected_form1::kWindow.caption);
+  EXPECT_STREQ(kForm1.ClassName, "TForm1");
+  EXPECT_STREQ(kForm1.RadioGroup, "Небесное тело");
+  for (const TLaidOutControl& control : kForm1.Controls) {
+    SCOPED_TRACE(control.Name);
+    EXPECT_GE(control.Left, 0);
+    EXPECT_GE(control.Top, 0);
+    if (control.SizedToCaption()) {
+      EXPECT_LT(control.Left, frame.ClientWidth());
+      EXPECT_LT(control.Top, frame.ClientHeight());
+    } else {
+      EXPECT_LE(control.Left + control.Width, frame.ClientWidth());
+      EXPECT_LE(control.Top + control.Height, frame.ClientHeight());
+    }
+  }
+}
+
+// The second form is made hidden and never shown: no controls, no group, no
+// checked button, only its frame and title as stored.
+TEST(Form1Layout, TheSecondFormIsAnEmptyFrame) {
   EXPECT_STREQ(kForm2.Frame.Caption, "Form2");
   EXPECT_EQ(kForm2.Frame.Left, 201);
   EXPECT_EQ(kForm2.Frame.Top, 179);
   EXPECT_EQ(kForm2.Frame.Width, 544);
   EXPECT_EQ(kForm2.Frame.Height, 375);
   EXPECT_TRUE(kForm2.Controls.empty());
+  EXPECT_TRUE(kForm2.Captions.empty());
   EXPECT_EQ(kForm2.CheckedButton, nullptr);
-  EXPECT_STREQ(kForm1.ClassName, "TForm1");
   EXPECT_STREQ(kForm2.ClassName, "TForm2");
-  EXPECT_STREQ(kForm1.RadioGroup, "Небесное тело");
   EXPECT_EQ(kForm2.RadioGroup, nullptr);
 }
 
@@ -104,19 +130,26 @@ std::vector<std::string> FocusOrder(const char* checked) {
   return names;
 }
 
+// Labels take no focus; every other control has a tab order of its own, and
+// together they count 0, 1, 2, ... without a gap, so that TabOrder visits each
+// focusable control once, by rising tab order.
 TEST(Form1Layout, TabOrdersAreDistinctAndGiveTheFocusOrder) {
-  std::set<int> orders;
-  for (const TLaidOutControl& control : kForm1.Controls) {
+  std::map<int, std::size_t> byOrder;
+  for (std::size_t i = 0; i < kForm1.Controls.size(); ++i) {
+    const TLaidOutControl& control = kForm1.Controls[i];
     SCOPED_TRACE(control.Name);
     if (control.Kind == ckLabel) {
       EXPECT_EQ(control.TabOrder, -1);
     } else {
-      EXPECT_TRUE(orders.insert(control.TabOrder).second);
+      EXPECT_TRUE(byOrder.emplace(control.TabOrder, i).second);
     }
   }
-  ASSERT_EQ(orders.size(), 29u);
-  EXPECT_EQ(*orders.begin(), 0);
-  EXPECT_EQ(*orders.rbegin(), 28);
+  ASSERT_FALSE(byOrder.empty());
+  EXPECT_EQ(byOrder.begin()->first, 0);
+  EXPECT_EQ(byOrder.rbegin()->first, static_cast<int>(byOrder.size()) - 1);
+  std::vector<std::size_t> rising;
+  for (const auto& [order, index] : byOrder) rising.push_back(index);
+  EXPECT_EQ(TabOrder(kForm1), rising);
 
   ASSERT_STREQ(kForm1.CheckedButton, "RadioButton1");
   const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",
@@ -127,7 +160,6 @@ TEST(Form1Layout, TabOrdersAreDistinctAndGiveTheFocusOrder) {
   const std::vector<std::string> moon = FocusOrder("RadioButton10");
   EXPECT_EQ(std::vector<std::string>(moon.begin() + 9, moon.begin() + 12),
             (std::vector<std::string>{"Edit9", "RadioButton10", "Edit10"}));
-  EXPECT_EQ(TabOrder(kForm1).size(), 29u);
   EXPECT_TRUE(TabOrder(kForm2).empty());
 }
 
@@ -158,7 +190,9 @@ TEST(Form1Layout, EachFieldIsNamedByTheLabelBesideIt) {
       }
     }
   }
-  EXPECT_EQ(kForm1.Captions.size(), 18u);
+  EXPECT_EQ(kForm1.Captions.size(), static_cast<std::size_t>(std::count_if(
+                                        kForm1.Controls.begin(), kForm1.Controls.end(),
+                                        [](const TLaidOutControl& control) { return control.Kind == ckEdit; })));
 }
 
 TEST(Form1Layout, EachBodyHasItsOwnButtonAndTheMoonLiesOverTheEarth) {

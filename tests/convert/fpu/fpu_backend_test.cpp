@@ -145,8 +145,7 @@ TEST_F(FpuBackendTest, StoringToDouble) {
     Flags flags;
   } cases[] = {
       {"an extended denormal raises no denormal flag", Extended{0x0000000000000400ull, 0}, 0, kInexact | kUnderflow},
-      {"beyond the double range", Extended{0x8000000000000000ull, 0x43FF}, 0x7FF0000000000000ull,
-       kOverflow | kInexact},
+      {"beyond the double range", Extended{0x8000000000000000ull, 0x43FF}, 0x7FF0000000000000ull, kOverflow | kInexact},
       {"the largest double's rounding edge", Extended{0xFFFFFFFFFFFFFC00ull, 0x43FE}, 0x7FF0000000000000ull,
        kOverflow | kInexact},
       {"a double denormal, exact", Extended{0x8000000000000000ull, 0x3BCD}, 0x0000000000000001ull, 0},
@@ -194,12 +193,12 @@ TEST_F(FpuBackendTest, ConversionToInt64OutOfRangeIsTheIndefiniteInteger) {
     std::int64_t want;
     Flags flags;
   } cases[] = {
-      {Extended{0x8000000000000000ull, 0xC03E}, INT64_MIN, 0},                  // -2^63 fits
-      {Extended{0x8000000000000000ull, 0x403E}, INT64_MIN, kInvalid},           // 2^63 does not
+      {Extended{0x8000000000000000ull, 0xC03E}, INT64_MIN, 0},         // -2^63 fits
+      {Extended{0x8000000000000000ull, 0x403E}, INT64_MIN, kInvalid},  // 2^63 does not
       {Extended{0x8000000000000001ull, 0xC03E}, INT64_MIN, kInvalid},
-      {Extended{0xFFFFFFFFFFFFFFFEull, 0x403D}, INT64_MAX, 0},                  // 2^63 - 1
-      {Extended{0xFFFFFFFFFFFFFFFFull, 0x403D}, INT64_MIN, kInvalid},           // 2^63 - 1/2 rounds to 2^63
-      {Extended{0xA000000000000000ull, 0xBFFE}, -1, kInexact},                  // -0.625
+      {Extended{0xFFFFFFFFFFFFFFFEull, 0x403D}, INT64_MAX, 0},         // 2^63 - 1
+      {Extended{0xFFFFFFFFFFFFFFFFull, 0x403D}, INT64_MIN, kInvalid},  // 2^63 - 1/2 rounds to 2^63
+      {Extended{0xA000000000000000ull, 0xBFFE}, -1, kInexact},         // -0.625
       {kInfinity, INT64_MIN, kInvalid},
       {kDefaultNaN, INT64_MIN, kInvalid},
   };

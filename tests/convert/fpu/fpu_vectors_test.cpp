@@ -150,8 +150,8 @@ TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
 #endif
   ASSERT_NE(rows, nullptr);
 
-  const Flags compared = static_cast<Flags>((fpu::kAllConditions & ~fpu::kDenormal) &
-                                            ~(file.expectsInexact ? 0 : fpu::kInexact));
+  const Flags compared =
+      static_cast<Flags>((fpu::kAllConditions & ~fpu::kDenormal) & ~(file.expectsInexact ? 0 : fpu::kInexact));
   long read = 0, wrong = 0;
   char line[256];
   while (std::fgets(line, sizeof line, rows) != nullptr) {
@@ -177,6 +177,8 @@ TEST_P(ExtF80VectorsTest, EveryRowIsBitExactWithItsFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, ExtF80VectorsTest, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<VectorFile>& info) { return std::string(info.param.function); });
+                         [](const ::testing::TestParamInfo<VectorFile>& info) {
+                           return std::string(info.param.function);
+                         });
 
 }  // namespace

@@ -3,7 +3,6 @@
 // of the runtime's own (Node 21 on has one, Node 20 none) and reads the
 // separator through the browser's number formatting, which Node shares.
 #include <emscripten/emscripten.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,9 +15,10 @@ MANEVR_JS_DEPS(manevr_decimal_point_test, "$UTF8ToString")
 // A JavaScript function, so at file scope.
 EM_JS(void, SetLanguages, (const char* list), {
   const text = UTF8ToString(list);
-  const languages = text === "-" ? undefined : text.split(",").filter(l => l.length > 0);
-  Object.defineProperty(globalThis, "navigator", {value: languages === undefined ? undefined : {languages},
-                                                  configurable: true, writable: true});
+  const languages = text == = "-" ? undefined : text.split(",").filter(l = > l.length > 0);
+  Object.defineProperty(
+      globalThis, "navigator",
+      {value : languages == = undefined ? undefined : {languages}, configurable : true, writable : true});
 });
 
 namespace {

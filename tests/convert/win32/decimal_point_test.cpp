@@ -2,9 +2,8 @@
 // case writes the user's value into a scratch key that stands in for
 // HKEY_CURRENT_USER in this process only, so that no other program sharing
 // the user's settings sees it change.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
