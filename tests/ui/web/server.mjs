@@ -13,7 +13,8 @@
 // Apache do out of the box: Last-Modified from the file's time, 304 for an
 // If-Modified-Since that is not older, and no Cache-Control, which leaves
 // the browser to guess how long its copy is fresh (a tenth of the file's
-// age). gzip compresses what the browser accepts so, as a configured server
+// age); 'revalidate' sends both, as a server configured for the site does.
+// gzip compresses what the browser accepts so, as a configured server
 // would; bytesSent() counts every byte written, headers and 304s included.
 // port reopens a server where a closed one was.
 //
@@ -38,7 +39,7 @@ const kTypes = {
 };
 
 export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache', gzip = false, port = 0} = {}) {
-  if (!['no-cache', 'last-modified'].includes(caching)) throw new Error(`unknown caching ${caching}`);
+  if (!['no-cache', 'last-modified', 'revalidate'].includes(caching)) throw new Error(`unknown caching ${caching}`);
   const root = path.resolve(folder);
   const requests = [];
   const sockets = new Set();
@@ -65,9 +66,8 @@ export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache
       return;
     }
     const headers = {'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream'};
-    if (caching === 'no-cache') {
-      headers['Cache-Control'] = 'no-cache';
-    } else {
+    if (caching !== 'last-modified') headers['Cache-Control'] = 'no-cache';
+    if (caching !== 'no-cache') {
       // HTTP dates have whole seconds.
       const modified = Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000;
       headers['Last-Modified'] = new Date(modified).toUTCString();

@@ -43,25 +43,35 @@ const kDay = 24 * 60 * 60 * 1000;
 // What the page loads, by the paths a cache keeps them under.
 const kPageFiles = ['/', '/index.html', '/manevr.css', '/page.js', '/manevr.js', '/manevr.wasm'];
 
-function release(name, folder, date) {
+function release(name, folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
   const cache = worker.match(/const CACHE = "([^"]+)"/)?.[1];
   assert.ok(cache, `${folder}/sw.js names its cache`);
   const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
-  return {name, folder, date, cache, digest, loader: fs.readFileSync(path.join(folder, 'manevr.js'), 'utf8')};
+  return {name, folder, cache, digest, loader: fs.readFileSync(path.join(folder, 'manevr.js'), 'utf8')};
 }
 
-const previous = release('previous', args['previous-site'], new Date(Date.now() - 60 * kDay));
-const current = release('new', args.site, new Date(Date.now() - kDay));
+const previous = release('previous', args['previous-site']);
+const current = release('new', args.site);
+const kPreviousDate = new Date(Date.now() - 60 * kDay);
+// The new release's files dated later, as a release's are; and, but for
+// sw.js, dated as the previous one's, as by a deploy that kept the old
+// files' dates: there a conditional request gets a 304 for the browser's
+// old copy. (A sw.js that kept its date too would never be seen: the
+// browser's own look for a new one is a conditional request.)
+const kNewDate = new Date(Date.now() - kDay);
+const kDeploys = [
+  {what: 'the new release dated later', dates: () => kNewDate},
+  {what: 'the new release dated as the previous one but sw.js',
+   dates: (file) => (file === 'sw.js' ? kNewDate : kPreviousDate)},
+];
 
-// The site's folder as the server has it; a deploy puts a release in its
-// place at once, its files dated as the release's.
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'manevr-web-update-'));
-const served = path.join(work, 'site');
-function deploy({folder, date}) {
+// Puts a release in place of the site's folder at once, its files dated.
+function deploy(work, {folder}, dates) {
+  const served = path.join(work, 'site');
   const next = path.join(work, 'next');
   fs.cpSync(folder, next, {recursive: true});
-  for (const file of fs.readdirSync(next)) fs.utimesSync(path.join(next, file), date, date);
+  for (const file of fs.readdirSync(next)) fs.utimesSync(path.join(next, file), dates(file), dates(file));
   fs.rmSync(path.join(work, 'old'), {recursive: true, force: true});
   if (fs.existsSync(served)) fs.renameSync(served, path.join(work, 'old'));
   fs.renameSync(next, served);
@@ -140,7 +150,9 @@ async function assertRelease(browser, expected, when) {
   assert.ok(expected.loader.includes(seen.loader), `${when}: the page runs the ${expected.name} release's loader`);
 }
 
-describe(`${engine}: a deploy over the previous release`, () => {
+for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the previous release`, () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'manevr-web-update-'));
+  const served = path.join(work, 'site');
   let server;
   let browser;
   let port;
@@ -149,7 +161,7 @@ describe(`${engine}: a deploy over the previous release`, () => {
     for (const file of ['manevr.js', 'manevr.wasm', 'sw.js']) {
       assert.notEqual(previous.digest(file), current.digest(file), `the two releases' ${file}`);
     }
-    deploy(previous);
+    deploy(work, previous, () => kPreviousDate);
     server = await serveFolder(served, {caching: 'last-modified'});
     port = server.port;
     browser = await openBrowser(engine);
@@ -171,7 +183,7 @@ describe(`${engine}: a deploy over the previous release`, () => {
   });
 
   test('by the second visit after the deploy the page is the new release, every file of it', async () => {
-    deploy(current);
+    deploy(work, current, dates);
     await visit(browser, server.url);
     await browser.evaluate(pageReady);
     assert.deepEqual(await browser.evaluate(installed, current.cache), [current.cache],
