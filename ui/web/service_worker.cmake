@@ -1,6 +1,7 @@
 # Writes the site's service worker: sw.js.in with the site's files and the
 # SHA-256 of each, and a cache name made of the version and a digest of
-# those files, so that any change to the site is a new cache.
+# those files, so that any change to the site is a new cache; without the
+# template's comments.
 #   cmake -DTEMPLATE=sw.js.in -DSITE=site -DVERSION=1.2 -DFILES="index.html;..." -P service_worker.cmake
 set(digests "")
 set(entries "")
@@ -13,4 +14,8 @@ string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
 set(MANEVR_WEB_CACHE "manevr-${VERSION}-${digest}")
 list(JOIN entries ", " MANEVR_WEB_FILES)
-configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+# The template's comments are for its readers here, not for every visitor's
+# download.
+file(READ ${TEMPLATE} template)
+string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" template "${template}")
+file(CONFIGURE OUTPUT ${SITE}/sw.js CONTENT "${template}" @ONLY)
