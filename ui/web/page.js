@@ -21,7 +21,8 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
 // back a retiring worker's unregistration.
 if ("serviceWorker" in navigator && !navigator.serviceWorker.controller) {
   const register = () => navigator.serviceWorker.register("sw.js").catch(() => {});
-  const idle = () => (self.requestIdleCallback ?? setTimeout)(register, {timeout: 2000});
+  const idle = () => ("requestIdleCallback" in self ? requestIdleCallback(register, {timeout: 2000})
+                                                      : setTimeout(register, 0));
   if (document.readyState === "complete") idle();
   else addEventListener("load", idle, {once: true});
 }
