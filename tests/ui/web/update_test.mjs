@@ -141,7 +141,7 @@ async function assertRelease(browser, expected, when) {
         .map((r) => r.name).join(' and ') || 'neither release';
   };
   const owners = Object.fromEntries(Object.entries(held).map(([file, digest]) => [file, whose(file, digest)]));
-  const wanted = Object.fromEntries(Object.entries(held).map(([file, digest]) => {
+  const wanted = Object.fromEntries(Object.keys(held).map((file) => {
     const name = file === '/' ? 'index.html' : file.slice(1);
     // A file that both releases have alike belongs to both.
     return [file, previous.digest(name) === current.digest(name) ? 'new and previous' : expected.name];
