@@ -14,6 +14,15 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
   import("./manevr.js").then(module => module.default()).catch(unsupported);
 }
 
-if ("serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
+// The worker is registered once the page has loaded and the browser is
+// idle, so that its install does not compete with the module's start. A
+// page that a worker answered is installed already (the browser looks for
+// a new sw.js on each visit by itself), and registering again would take
+// back a retiring worker's unregistration.
+if ("serviceWorker" in navigator && !navigator.serviceWorker.controller) {
+  const register = () => navigator.serviceWorker.register("sw.js").catch(() => {});
+  const idle = () => ("requestIdleCallback" in self ? requestIdleCallback(register, {timeout: 2000})
+                                                      : setTimeout(register, 0));
+  if (document.readyState === "complete") idle();
+  else addEventListener("load", idle, {once: true});
 }
