@@ -1,7 +1,6 @@
 #include "convert/decimal_symbols.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -51,8 +50,9 @@ char KnownDecimalSymbol(std::string_view language) {
   const bool letters = region.size() == 2 && std::all_of(region.begin(), region.end(), IsLetter);
   const bool digits = region.size() == 3 && std::all_of(region.begin(), region.end(), IsDigit);
   if (dash < language.size() && !letters && !digits) return 0;
-  std::string tag(language);
-  for (std::size_t i = 0; i < tag.size(); ++i) tag[i] = i < dash ? Lower(tag[i]) : Upper(tag[i]);
+  char canonical[7];  // at most three letters, a dash and three characters
+  for (std::size_t i = 0; i < language.size(); ++i) canonical[i] = i < dash ? Lower(language[i]) : Upper(language[i]);
+  const std::string_view tag(canonical, language.size());
   if (const TDecimalSymbol* entry = Find(tag)) return entry->Symbol;
   if (digits) return 0;
   const TDecimalSymbol* own = Find(tag.substr(0, dash));
