@@ -112,7 +112,7 @@ web-release: $(BUILD)/web/build.ninja
 # calculate command's texts from two tools of the gcc configuration.
 test-web: deps native-web-tools
 native-web-tools: $(BUILD)/gcc/build.ninja
-	cmake --build $(BUILD)/gcc -j $(JOBS) --target layout_json web_cases
+	cmake --build $(BUILD)/gcc -j $(JOBS) --target layout_json web_cases decimal_symbols_json
 
 run-web: web
 	@echo "manevr: serving $(BUILD)/web/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

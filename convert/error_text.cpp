@@ -1,8 +1,7 @@
 #include "convert/error_text.h"
 
-#include <cstdio>
-
 #include "convert/arithmetic.h"
+#include "convert/number_text.h"
 
 std::string_view ModuleFileName(std::string_view executablePath, std::string_view separators) {
   const std::size_t slash = executablePath.find_last_of(separators);
@@ -34,8 +33,7 @@ std::string CopiedBoxText(std::string_view caption, std::string_view message) {
 
 std::string FatalFailureText(std::string_view kind, std::string_view module, std::uintptr_t address,
                              std::string_view message) {
-  char place[17];
-  std::snprintf(place, sizeof place, "%016llX", static_cast<unsigned long long>(address));
+  const std::string place = HexText(address, 16);
   std::string text = "Exception ";
   text.append(kind).append(" in module ").append(module).append(" at ").append(place).append(".\n");
   text.append(message);

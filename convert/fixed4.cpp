@@ -4,6 +4,7 @@
 
 #include "convert/arithmetic.h"
 #include "convert/arithmetic_batch.h"
+#include "convert/number_text.h"
 
 char DecimalPointChar = '.';
 
@@ -223,7 +224,7 @@ std::string FormatFixed4(TFixed4 value) {
   if (value == 0) return "0";
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string text = value < 0 ? "-" : "";
-  text += std::to_string(magnitude / 10000);
+  text += DecimalText(magnitude / 10000);
   unsigned fraction = static_cast<unsigned>(magnitude % 10000);
   if (fraction != 0) {
     int digits = 4;
@@ -231,7 +232,7 @@ std::string FormatFixed4(TFixed4 value) {
       fraction /= 10;
       --digits;
     }
-    std::string fractionText = std::to_string(fraction);
+    const std::string fractionText = DecimalText(fraction);
     text += DecimalPointChar;
     text.append(static_cast<std::size_t>(digits) - fractionText.size(), '0');
     text += fractionText;

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "convert/number_text.h"
+
 TForm1Fields::TForm1Fields(TControlValues& controls) : controls_(controls) {
-  for (int i = 0; i < kFieldCount; ++i) fields_[i] = &LaidOutControl(kForm1, "Edit" + std::to_string(i + 1));
+  for (int i = 0; i < kFieldCount; ++i) fields_[i] = &LaidOutControl(kForm1, "Edit" + DecimalText(i + 1));
   for (std::size_t id = 0; id < kBodyCount; ++id)
     bodies_[id] = &LaidOutControl(kForm1, BodyButtonName(static_cast<TBodyId>(id)));
 }

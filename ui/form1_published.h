@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <string>
 
+#include "convert/number_text.h"
+
 template <class Edit, class Label, class RadioButton, class Button>
 class TForm1Published {
  public:
@@ -100,6 +102,6 @@ class TForm1Published {
   template <class FindControl, class Control, std::size_t count>
   void Bind(FindControl& find, Control* TForm1Published::*const (&members)[count], const char* prefix) {
     for (std::size_t i = 0; i < count; ++i)
-      this->*members[i] = find.template operator()<Control>(prefix + std::to_string(i + 1));
+      this->*members[i] = find.template operator()<Control>(prefix + DecimalText(i + 1));
   }
 };

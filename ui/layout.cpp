@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "convert/number_text.h"
+
 namespace {
 
 // Stored order: the labels first, then the other controls; only those take
@@ -143,7 +145,7 @@ std::size_t RadioButtonAfterArrow(const TStoredForm& form, std::size_t from, TAr
   const std::vector<std::size_t> order = RadioGroupOrder(form);
   const auto place = std::find(order.begin(), order.end(), from);
   if (place == order.end())
-    throw std::out_of_range("control " + std::to_string(from) + " is not a radio button of the layout of " +
+    throw std::out_of_range("control " + DecimalText(from) + " is not a radio button of the layout of " +
                             form.Frame.Caption);
   const std::size_t at = static_cast<std::size_t>(place - order.begin());
   const bool forward = key == akDown || key == akRight;

@@ -1,7 +1,8 @@
 // The decimal separator in a browser, from the first preferred language,
 // here under Node: each case puts a navigator with those languages in place
 // of the runtime's own (Node 21 on has one, Node 20 none) and reads the
-// separator through the browser's number formatting, which Node shares.
+// separator, from the languages known beforehand or through the browser's
+// number formatting, which Node shares.
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, BrowserLanguages,
                          ::testing::Values(LanguageCase{"ru-RU", ','}, LanguageCase{"en-US", '.'},
                                            LanguageCase{"de-DE,en-US", ','}, LanguageCase{"en-GB,ru-RU", '.'},
                                            LanguageCase{"fr", ','},
+                                           // known beforehand, or asked of the formatting: a region of
+                                           // its own, a numeric one, a script, an extension that the
+                                           // table must not answer for its language, a long tag
+                                           LanguageCase{"de-CH", '.'}, LanguageCase{"es-419", '.'},
+                                           LanguageCase{"sr-Latn-RS", ','}, LanguageCase{"de-DE-u-nu-arab", '.'},
+                                           LanguageCase{"de-DE-u-nu-latn-x-private", ','},
                                            // not one ASCII character: U+066B
                                            LanguageCase{"ar-EG", '.'},
                                            // a tag that the formatting refuses
