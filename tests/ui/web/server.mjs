@@ -6,6 +6,7 @@
 //   const server = await serveFolder('build/web/site');
 //   server.url            // "http://127.0.0.1:40123/"
 //   server.requests       // [{method: 'GET', path: '/index.html'}, ...]
+//   serveFolder(folder, {delays: {'/manevr.wasm': 2000}})   // that file answered late (ms)
 //   await server.close();
 import fs from 'node:fs';
 import http from 'node:http';
@@ -25,7 +26,7 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveFolder(folder, {extraRoutes = {}} = {}) {
+export async function serveFolder(folder, {extraRoutes = {}, delays = {}} = {}) {
   const root = path.resolve(folder);
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -53,7 +54,9 @@ export async function serveFolder(folder, {extraRoutes = {}} = {}) {
       'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-cache',
     });
-    response.end(fs.readFileSync(file));
+    const body = fs.readFileSync(file);
+    if (delays[url.pathname]) setTimeout(() => response.end(body), delays[url.pathname]);
+    else response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const {port} = server.address();
