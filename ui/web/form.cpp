@@ -41,12 +41,14 @@ EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* co
 });
 
 // Shown, the focus on its first stop unless the user has put it elsewhere
-// while the page was starting.
+// while the page was starting; in a field, the caret after its text, as a
+// field whose text a program set has it (WebKit would select all of it).
 EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
   document.getElementById(UTF8ToString(name)).hidden = false;
   const focused = document.activeElement;
   if (firstStop && (focused === null || focused === document.body)) {
     const stop = document.getElementById(UTF8ToString(firstStop));
+    if (stop.type === "text") stop.setSelectionRange(stop.value.length, stop.value.length);
     (stop.querySelector("input") || stop).focus();
   }
 });
