@@ -102,6 +102,14 @@ document.fonts?.ready.then(() => {
   arrange();
 });
 window.addEventListener("resize", arrange);
+// The reader's text size changed while the page is open (a zoom of the text
+// alone, a minimum font size): a label's size changes with it.
+if (form && "ResizeObserver" in window) {
+  new ResizeObserver(() => {
+    arrangedWidth = -1;
+    arrange();
+  }).observe(form.querySelector(".label"));
+}
 
 // After a press: the results in view where they flow below the button, and
 // a polite word for screen readers when no box took over (the box is the
