@@ -588,10 +588,8 @@ function screenBoxes() {
   const form = document.getElementById('Form1');
   return [...form.querySelectorAll('.label, .edit, .radio, .button')].map((e) => {
     const r = e.getBoundingClientRect();
-    const target = e.classList.contains('radio') ? e : e;
     return {name: e.id, kind: e.className, left: r.left + scrollX, top: r.top + scrollY, width: r.width, height: r.height,
-            right: r.right + scrollX, bottom: r.bottom + scrollY, target: target !== null,
-            fontSize: parseFloat(getComputedStyle(e).fontSize)};
+            right: r.right + scrollX, bottom: r.bottom + scrollY, fontSize: parseFloat(getComputedStyle(e).fontSize)};
   });
 }
 
@@ -777,6 +775,8 @@ describe(`${engine}: phones and large text`, () => {
   test('a narrow window flows too, and the page says nothing of starting once it runs', async (t) => {
     const browser = await openPage(t, {viewport: {width: 400, height: 700}});
     assert.equal(await browser.evaluate(() => document.documentElement.classList.contains('flow')), true);
+    assert.deepEqual(await browser.evaluate(() => ['Form1Starting', 'Unsupported']
+        .map((id) => document.getElementById(id).checkVisibility())), [false, false]);
     await holdFlow(browser, 'a window of 400');
   });
 
