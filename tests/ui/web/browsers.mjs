@@ -93,8 +93,10 @@ class PuppeteerBrowser {
     await this.page.evaluateOnNewDocument(fn);
   }
 
-  async goto(url) {
-    await this.page.goto(url, {waitUntil: 'load'});
+  // until: 'load', or 'domcontentloaded' for a page whose later files are
+  // still on their way.
+  async goto(url, {until = 'load'} = {}) {
+    await this.page.goto(url, {waitUntil: until});
   }
   async reload() {
     await this.page.reload({waitUntil: 'load'});

@@ -639,13 +639,16 @@ describe(`${engine}: the document`, () => {
                      [...layout.controls.filter((c) => c.kind !== 'radio').map((c) => c.name), 'group'].sort());
   });
 
-  test('the window is in the page before any script runs, and a press made while it starts is answered', async (t) => {
-    const slow = await serveFolder(args.site, {delays: {'/manevr.wasm': 1500}});
+  // The module's .wasm is held back by the server until the test lets it
+  // go. Classic WebDriver's navigation waits for the page's load, which
+  // waits for that file: WebKit cannot look at the page meanwhile.
+  if (engine !== 'webkit') test('the window is in the page before the module runs, and a press made meanwhile is answered', async (t) => {
+    const slow = await serveFolder(args.site, {held: ['/manevr.wasm']});
     t.after(() => slow.close());
     const browser = await openBrowser(engine);
     t.after(() => browser.close());
     await browser.setViewport(kDesktopViewport);
-    await browser.goto(slow.url);
+    await browser.goto(slow.url, {until: 'domcontentloaded'});
     const starting = await browser.evaluate((names) => {
       const starting = document.getElementById('Form1Starting');
       return {state: document.documentElement.dataset.manevr, starting: starting.checkVisibility() ? starting.textContent : null,
@@ -656,6 +659,7 @@ describe(`${engine}: the document`, () => {
                                 busy: 'true'});
     await browser.click('#Button1');
     assert.equal(await browser.evaluate(() => document.getElementById('Edit3').value), '', 'nothing computed yet');
+    slow.release('/manevr.wasm');
     await browser.evaluate(pageReady);
     const [expected] = native([{body: layout.checkedButton}]);
     assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'the press is answered once the module runs');
@@ -668,10 +672,14 @@ describe(`${engine}: the document`, () => {
     const file = (name) => path.join(screenshots, `${engine}-${name}.png`);
     await browser.evaluate(() => document.activeElement.blur());
     await browser.screenshot(file('window-before-flow'));
+    // The page lays itself out again on the resize event, which the browser
+    // sends when it next renders.
+    const flowing = () => browser.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+        () => requestAnimationFrame(() => resolve(document.documentElement.classList.contains('flow'))))));
     await browser.setViewport({width: 360, height: 600});
-    assert.equal(await browser.evaluate(() => document.documentElement.classList.contains('flow')), true, 'flowing at 360');
+    assert.equal(await flowing(), true, 'flowing at 360');
     await browser.setViewport(kDesktopViewport);
-    assert.equal(await browser.evaluate(() => document.documentElement.classList.contains('flow')), false, 'back at 800');
+    assert.equal(await flowing(), false, 'back at 800');
     await browser.evaluate(() => document.activeElement.blur());
     await browser.screenshot(file('window-after-flow'));
     // WebKitGTK antialiases the radio buttons' captions differently once

@@ -6,7 +6,8 @@
 //   const server = await serveFolder('build/web/site');
 //   server.url            // "http://127.0.0.1:40123/"
 //   server.requests       // [{method: 'GET', path: '/index.html'}, ...]
-//   serveFolder(folder, {delays: {'/manevr.wasm': 2000}})   // that file answered late (ms)
+//   const held = await serveFolder(folder, {held: ['/manevr.wasm']});
+//   held.release('/manevr.wasm')   // only now is that file answered
 //   await server.close();
 import fs from 'node:fs';
 import http from 'node:http';
@@ -26,9 +27,14 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveFolder(folder, {extraRoutes = {}, delays = {}} = {}) {
+export async function serveFolder(folder, {extraRoutes = {}, held = []} = {}) {
   const root = path.resolve(folder);
   const requests = [];
+  const releases = new Map(held.map((name) => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    return [name, {released, release}];
+  }));
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     requests.push({method: request.method, path: url.pathname});
@@ -55,7 +61,7 @@ export async function serveFolder(folder, {extraRoutes = {}, delays = {}} = {}) 
       'Cache-Control': 'no-cache',
     });
     const body = fs.readFileSync(file);
-    if (delays[url.pathname]) setTimeout(() => response.end(body), delays[url.pathname]);
+    if (releases.has(url.pathname)) releases.get(url.pathname).released.then(() => response.end(body));
     else response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -64,6 +70,9 @@ export async function serveFolder(folder, {extraRoutes = {}, delays = {}} = {}) 
     url: `http://127.0.0.1:${port}/`,
     origin: `http://127.0.0.1:${port}`,
     requests,
+    release(name) {
+      releases.get(name).release();
+    },
     async close() {
       server.closeAllConnections();
       await new Promise((resolve) => server.close(resolve));
