@@ -7,7 +7,8 @@
 //    "controls": [{"name": "Label1", "kind": "label", "left": 128, "top": 24,
 //                  "width": 0, "height": 0, "tabOrder": -1, "text": "h1 (км)"}, ...],
 //    "captions": [{"label": "Label1", "field": "Edit1"}, ...],
-//    "bodyButtons": ["RadioButton1", ...]}   (indexed by TBodyId)
+//    "bodyButtons": ["RadioButton1", ...],   (indexed by TBodyId)
+//    "radioGroupOrder": ["RadioButton6", ...]}   (RadioGroupOrder: the arrow keys' order)
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,12 @@ int main() {
   out += "],\n \"bodyButtons\": [";
   for (std::size_t body = 0; body < kBodyCount; ++body) {
     out += (body ? ", " : "") + JsonText(BodyButtonName(static_cast<TBodyId>(body)));
+  }
+  out += "],\n \"radioGroupOrder\": [";
+  separator = "";
+  for (const std::size_t i : RadioGroupOrder(form)) {
+    out += separator + JsonText(form.Controls[i].Name);
+    separator = ", ";
   }
   out += "]}\n";
   std::fputs(out.c_str(), stdout);

@@ -1,26 +1,29 @@
-// Windows built from a stored layout (ui/layout.h) as elements of the page:
-// a form is a <div class="form"> of the layout's client size, and each
-// control an element whose id is the control's name, absolutely placed at
-// its stored rectangle in CSS pixels (96 per inch, as stored), in the form's
-// font; the page's stylesheet (manevr.css) draws them. The form's id is the
-// name of its global reference, its class name without the leading T.
+// Windows built from a stored layout (ui/layout.h) as elements of the page.
+// The page's build writes them into index.html from the same layout
+// (page_html.cpp), so that the window shows before any script runs; a form
+// here binds to them by id: a form is an element of the layout's client
+// size whose id is the name of its global reference (its class name without
+// the leading T), and each control the element whose id is the control's
+// name, at its stored rectangle in CSS pixels (96 per inch, as stored), in
+// the form's font; the page's stylesheet (manevr.css and the placing rules
+// written with it) draws them. A missing element is std::runtime_error.
 //
-//   TForm form(kForm1);              // <div id="Form1" class="form" hidden>
+//   TForm form(kForm1);              // binds <main id="Form1" class="form">
 //   form.Find<TEdit>("Edit1");       // <input type="text" id="Edit1" value="100">
 //   form.Show();                     // visible, the focus on its first stop
 //
 // Edits are <input type="text">, labels <label> sized to their caption (for=
 // the field they caption), radio buttons <label>s that hold an <input
-// type="radio"> and the caption, push buttons <button type="button">.
-// Controls are made in stored order and a later one lies on top (z-index).
-// The focus order is TabOrder's (tabindex); the layout's checked button
-// starts checked, and the radio buttons are one stop, the checked one, with
-// the arrow keys moving through them, as the browser keeps radio inputs of
-// one name; for screen readers they are one group named RadioGroup, in the
-// order in which they stand on the form. A push button is pressed (Click)
-// when clicked or pressed with Space or Enter; nothing is the page's default
-// button, so Enter in a field and Esc press none. The form is a front end's
-// form (ui/front_end.h).
+// type="radio"> and the caption, push buttons <button type="button">. A
+// later control lies on top (z-index). The document holds the controls in
+// focus order (TabOrder), so the browser's Tab is that order with no
+// tabindex; the radio buttons are one group named RadioGroup, in their
+// screen order (RadioGroupOrder), at the place of the first of them in
+// focus order, and one stop, the checked one. The arrow keys among them
+// follow RadioButtonAfterArrow in every engine. A push button is pressed
+// (Click) when clicked or pressed with Space or Enter; nothing is the
+// page's default button, so Enter in a field and Esc press none. The form
+// is a front end's form (ui/front_end.h).
 //
 // A control here is its entry in the layout: the element's id is its name,
 // and the page keeps its state.
@@ -62,6 +65,9 @@ class TForm : public TControlValues {
   // Presses a push button, as a click, Space or Enter on it does: ButtonClick
   // within GuardMessage, so that a failure is shown in the error box.
   void Click(const TLaidOutControl& button);
+
+  // The radio button that an arrow key on `button` checks (ui/layout.h).
+  const TLaidOutControl& RadioButtonAfterArrow(const TLaidOutControl& button, TArrowKey key) const;
 
   virtual void ButtonClick(const TLaidOutControl& /*button*/) {}
 

@@ -1,17 +1,159 @@
 // Starts the calculator: its WebAssembly module (manevr.js with
-// manevr.wasm) makes the window on the page. Where the browser has no
-// WebAssembly or the module does not load, the page says so instead.
+// manevr.wasm) binds to the window that the page already shows (written
+// into index.html from the stored layout when the page was built). Until the
+// module runs, the form says it is starting, and a press on a button made
+// meanwhile is kept and answered once it runs. Where the browser has no
+// WebAssembly or the module does not load, the page says what to do
+// instead; where no script runs at all, the page's stylesheet shows that
+// sentence by itself after a moment.
+//
+// Where the viewport is narrower than the window, or the reader's text
+// size would make its controls overlap, the same controls flow down the
+// screen (html.flow, manevr.css) in the order in which reading, Tab and the
+// screen then meet them: the fields the user sets, the body, the button,
+// the results.
+//
 // Once the page is up, the service worker (sw.js) keeps the site for
 // visits without a network.
-// A start-up that ended in the last-resort box did load: the box says it all.
-const unsupported = () => {
-  if (!document.getElementById("FatalBox").open) document.getElementById("Unsupported").hidden = false;
+const root = document.documentElement;
+const form = document.querySelector("main.form");
+const status = form?.querySelector(".status");
+const errorBox = document.getElementById("ErrorBox");
+const fatalBox = document.getElementById("FatalBox");
+const kUpdated = "Результаты обновлены";
+
+let pressed = null;
+const keepPress = event => {
+  const button = event.target.closest?.(".form .button");
+  if (button) pressed = button;
 };
+document.addEventListener("click", keepPress, true);
+
+const running = () => {
+  root.dataset.manevr = "running";
+  form?.removeAttribute("aria-busy");
+  document.removeEventListener("click", keepPress, true);
+  if (pressed && !fatalBox.open) pressed.click();
+};
+// A start-up that ended in the last-resort box did run: the box says it all.
+const unsupported = () => {
+  if (fatalBox.open) return running();
+  root.dataset.manevr = "unsupported";
+  for (const element of document.querySelectorAll(".form")) element.hidden = true;
+};
+
+// The order of the document as the build wrote it (focus order), and the
+// flowing layout's: each field with the labels before it, the fields that
+// hold a value from the start (what the user sets), the radio group, the
+// buttons, the empty ones (the results), then the rest.
+const documentOrder = form ? [...form.children] : [];
+const flowOrder = () => {
+  const parts = {heading: [], inputs: [], group: [], buttons: [], results: [], rest: []};
+  let held = [];
+  for (const element of documentOrder) {
+    if (element.classList.contains("label")) {
+      held.push(element);
+      continue;
+    }
+    const part = element.classList.contains("edit") ? (element.defaultValue !== "" ? "inputs" : "results")
+        : element.classList.contains("button") ? "buttons"
+        : element.matches("[role=radiogroup]") ? "group" : element.matches("h1") ? "heading" : "rest";
+    parts[part].push(...held, element);
+    held = [];
+  }
+  return [...parts.heading, ...parts.inputs, ...parts.group, ...parts.buttons, ...parts.results, ...held,
+          ...parts.rest];
+};
+
+// Whether a label's text runs into another control or out of the window at
+// the reader's text size. The other controls have their stored sizes
+// whatever the text, so only a label can make a pair overlap that the
+// stored layout does not.
+const textOverlaps = () => {
+  const bounds = form.getBoundingClientRect();
+  const boxes = [...form.querySelectorAll(".label, .edit, .radio, .button")]
+      .map(element => ({label: element.classList.contains("label"), r: element.getBoundingClientRect()}));
+  const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  return boxes.some((a, i) => a.label && (a.r.right > bounds.right || a.r.bottom > bounds.bottom ||
+                                          boxes.some((b, j) => j !== i && meet(a.r, b.r))));
+};
+
+let flowing = false;
+let arrangedWidth = -1;
+const arrange = () => {
+  const width = root.clientWidth;
+  if (!form || form.hidden || width === arrangedWidth) return;
+  arrangedWidth = width;
+  const [x, y] = [scrollX, scrollY];
+  root.classList.remove("flow");
+  const flow = root.clientWidth < form.offsetWidth || textOverlaps();
+  root.classList.toggle("flow", flow);
+  if (flow !== flowing) {
+    flowing = flow;
+    const focused = document.activeElement;
+    form.append(...(flow ? flowOrder() : documentOrder));
+    if (focused && document.activeElement !== focused) focused.focus({preventScroll: true});
+  }
+  window.scrollTo(x, y);
+};
+arrange();
+document.fonts?.ready.then(() => {
+  arrangedWidth = -1;
+  arrange();
+});
+window.addEventListener("resize", arrange);
+// The reader's text size changed while the page is open (a zoom of the text
+// alone, a minimum font size): a label's size changes with it.
+if (form && "ResizeObserver" in window) {
+  new ResizeObserver(() => {
+    arrangedWidth = -1;
+    arrange();
+  }).observe(form.querySelector(".label"));
+}
+
+// After a press: the results in view where they flow below the button, and
+// a polite word for screen readers when no box took over (the box is the
+// alert).
+document.addEventListener("click", event => {
+  const button = event.target.closest?.(".form .button");
+  if (!button || root.dataset.manevr !== "running") return;
+  if (flowing) button.scrollIntoView({block: "start"});
+  status.textContent = "";
+  if (!errorBox.open) setTimeout(() => { if (!errorBox.open) status.textContent = kUpdated; }, 100);
+});
+
+// A box centred in what the reader sees of the page (the visual viewport),
+// also when the page is zoomed in or a keyboard covers part of it.
+const centre = box => {
+  const view = window.visualViewport;
+  if (!box.open || !view) return;
+  const dx = view.offsetLeft + view.width / 2 - root.clientWidth / 2;
+  const dy = view.offsetTop + view.height / 2 - root.clientHeight / 2;
+  box.style.translate = Math.abs(dx) < 1 && Math.abs(dy) < 1 ? "" : `${dx}px ${dy}px`;
+};
+for (const box of [errorBox, fatalBox]) {
+  new MutationObserver(() => centre(box)).observe(box, {attributes: true, attributeFilter: ["open"]});
+  window.visualViewport?.addEventListener("resize", () => centre(box));
+  window.visualViewport?.addEventListener("scroll", () => centre(box));
+}
+
+// The focus ring of a field only when the keyboard moved the focus: a
+// click into a field looks as it always has.
+document.addEventListener("keydown", event => { if (event.key === "Tab") root.classList.add("keyboard"); }, true);
+document.addEventListener("pointerdown", () => root.classList.remove("keyboard"), true);
+
+// The fields ask for the decimal keyboard, which has digits, the separator
+// and a minus on Android; Apple's touch keyboards have no minus on theirs,
+// so there the fields keep the text keyboard, whose number layer has all
+// three.
+if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 1 && /Macintosh/.test(navigator.userAgent))) {
+  for (const field of document.querySelectorAll(".form .edit")) field.removeAttribute("inputmode");
+}
 
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
-  import("./manevr.js").then(module => module.default()).catch(unsupported);
+  import("./manevr.js").then(module => module.default()).then(running, unsupported);
 }
 
 // The worker is registered once the page has loaded and the browser is

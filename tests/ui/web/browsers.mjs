@@ -93,8 +93,10 @@ class PuppeteerBrowser {
     await this.page.evaluateOnNewDocument(fn);
   }
 
-  async goto(url) {
-    await this.page.goto(url, {waitUntil: 'load'});
+  // until: 'load', or 'domcontentloaded' for a page whose later files are
+  // still on their way.
+  async goto(url, {until = 'load'} = {}) {
+    await this.page.goto(url, {waitUntil: until});
   }
   // A new window on the same profile in place of this one, as a visitor's
   // later visit opens.
@@ -131,8 +133,14 @@ class PuppeteerBrowser {
     await this.page.click(selector);
     await this.evaluate(settle);
   }
-  async setViewport({width, height, scale = 1}) {
-    await this.page.setViewport({width, height, deviceScaleFactor: scale});
+  // mobile: a phone's touch screen, where the page's viewport meta tag counts.
+  async setViewport({width, height, scale = 1, mobile = false}) {
+    await this.page.setViewport({width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile});
+  }
+  // A tap of the touch screen at the middle of the element.
+  async tap(selector) {
+    await this.page.tap(selector);
+    await this.evaluate(settle);
   }
   async screenshot(file) {
     await this.page.screenshot({path: file});
@@ -176,6 +184,13 @@ class ChromiumBrowser extends PuppeteerBrowser {
     this.keepSession = cdp;
     await this.evaluate(() => window.dispatchEvent(new Event('languagechange')));
     return 'Emulation.setUserAgentOverride, then languagechange';
+  }
+  // CSS media features as the page sees them: [{name: 'forced-colors', value: 'active'}].
+  // (By the DevTools protocol: puppeteer's own call knows no forced-colors.)
+  async emulateMedia(features) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', {features});
+    this.keepMedia = cdp;
   }
   async setOffline(offline) {
     await this.page.setOfflineMode(offline);
@@ -242,7 +257,7 @@ async function openChromium({language, scale, cores}) {
   return new ChromiumBrowser('chromium', browser, page, profile);
 }
 
-async function openFirefox({language, scale}) {
+async function openFirefox({language, scale, prefs}) {
   const profile = freshFolder('firefox');
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: requireFile(kFirefox, 'firefox-esr'), headless: true,
@@ -258,6 +273,7 @@ async function openFirefox({language, scale}) {
       'network.captive-portal-service.enabled': false,
       'network.connectivity-service.enabled': false,
       'browser.region.network.url': '',
+      ...prefs,
     },
     env: {...process.env, TZ: 'UTC'},
   });
@@ -443,9 +459,11 @@ async function openWebKit({language, scale}) {
 const kOpeners = {chromium: openChromium, firefox: openFirefox, webkit: openWebKit};
 
 // language: the first preferred language the browser reports (navigator.languages[0]);
-// scale: the device pixel ratio; cores: Chromium's alone, the cores it runs on.
-export async function openBrowser(engine, {language = 'en-US', scale = 1, cores = null} = {}) {
+// scale: the device pixel ratio; cores: Chromium's alone, the cores it runs
+// on; prefs: Firefox's preferences besides the tests' own (Firefox only).
+export async function openBrowser(engine, {language = 'en-US', scale = 1, cores = null, prefs = {}} = {}) {
   const opener = kOpeners[engine];
   if (!opener) throw new Error(`unknown engine ${engine}: one of ${kEngines.join(', ')}`);
-  return opener({language, scale, cores});
+  if (Object.keys(prefs).length > 0 && engine !== 'firefox') throw new Error(`prefs are Firefox's, not ${engine}'s`);
+  return opener({language, scale, cores, prefs});
 }

@@ -166,11 +166,6 @@ describe(`${engine}: keyboard`, () => {
     assert.deepEqual(back, order.slice(0, -1).reverse());
   });
 
-  // WebKit's own arrow keys in a radio group stop at its ends; Chromium's
-  // and Firefox's go round from the last button to the first, as the
-  // desktop's do.
-  const kArrowsWrap = engine !== 'webkit';
-
   test('the arrows go through the ten body buttons, each checked in turn, the checked one the only stop', async (t) => {
     const browser = await openPage(t);
     const cycle = bodyButtonCycle(layout);
@@ -187,10 +182,10 @@ describe(`${engine}: keyboard`, () => {
     for (let i = 1; i < cycle.length; ++i) up.push(await step('ArrowUp'));
     assert.deepEqual(up, cycle.slice(0, -1).reverse().map((name) => [name, name]), 'and up again');
     const last = cycle.at(-1);
-    assert.deepEqual(await step('ArrowUp'), kArrowsWrap ? [last, last] : [cycle[0], cycle[0]], 'up from the first');
+    assert.deepEqual(await step('ArrowUp'), [last, last], 'up from the first');
     await browser.click(`#${last}`);
     await tabTo(browser, last);
-    assert.deepEqual(await step('ArrowDown'), kArrowsWrap ? [cycle[0], cycle[0]] : [last, last], 'down from the last');
+    assert.deepEqual(await step('ArrowDown'), [cycle[0], cycle[0]], 'down from the last');
     // With the Moon checked, its button takes the stop in the focus order.
     await browser.click('#RadioButton10');
     const order = focusOrder(layout, 'RadioButton10');
@@ -201,6 +196,42 @@ describe(`${engine}: keyboard`, () => {
       seen.push(await browser.evaluate(focusedControl));
     }
     assert.deepEqual(seen, order);
+  });
+
+  // Each arrow from a button, as the screen shows the group: Меркурий Венера
+  // Земля Луна Марс Юпитер Сатурн Уран Нептун Плутон, round at both ends.
+  const kArrows = [
+    ['RadioButton1', 'ArrowDown', 'RadioButton10'],  // Земля -> Луна, on its row
+    ['RadioButton1', 'ArrowRight', 'RadioButton10'],
+    ['RadioButton10', 'ArrowUp', 'RadioButton1'],
+    ['RadioButton10', 'ArrowLeft', 'RadioButton1'],
+    ['RadioButton10', 'ArrowDown', 'RadioButton3'],  // Луна -> Марс, the next row
+    ['RadioButton5', 'ArrowUp', 'RadioButton6'],
+    ['RadioButton6', 'ArrowUp', 'RadioButton9'],     // Меркурий -> Плутон
+    ['RadioButton6', 'ArrowLeft', 'RadioButton9'],
+    ['RadioButton9', 'ArrowDown', 'RadioButton6'],   // Плутон -> Меркурий
+    ['RadioButton9', 'ArrowRight', 'RadioButton6'],
+  ];
+
+  test('each arrow key checks the button the layout\'s rule names, round at both ends, the one stop', async (t) => {
+    const browser = await openPage(t);
+    const seen = [];
+    for (const [from, key] of kArrows) {
+      await browser.click(`#${from}`);
+      await tabTo(browser, from);
+      await browser.press(key);
+      const at = await browser.evaluate(focusedControl);
+      const stops = await browser.evaluate(() => [...document.querySelectorAll('#Form1 input[type="radio"]')]
+          .filter((i) => i.checked).map((i) => i.closest('label').id));
+      seen.push([from, key, at, stops.join(' ')]);
+    }
+    assert.deepEqual(seen, kArrows.map(([from, key, to]) => [from, key, to, to]));
+    // The one stop is the button the arrow checked: Tab from it leaves the group.
+    await browser.press('Shift+Tab');
+    await browser.press('Tab');
+    assert.equal(await browser.evaluate(focusedControl), kArrows.at(-1)[2]);
+    await browser.press('Tab');
+    assert.equal(await browser.evaluate(focusedControl), focusOrder(layout, kArrows.at(-1)[2])[3]);
   });
 
   test('Space and Enter on Button1 press it; Enter in a field and Esc press nothing', async (t) => {
@@ -249,7 +280,7 @@ describe(`${engine}: the command`, () => {
     await shot(browser, 'computed-1x');
   });
 
-  test('computed at zoom 2, and on a phone-sized viewport that scrolls', async (t) => {
+  test('computed at zoom 2, and on a phone-sized viewport in one column', async (t) => {
     const browser = await openPage(t, {scale: 2});
     await browser.click('#Button1');
     await shot(browser, 'computed-2x');
@@ -257,9 +288,16 @@ describe(`${engine}: the command`, () => {
     const scroll = await phone.evaluate(() => ({width: document.scrollingElement.scrollWidth, inner: innerWidth,
                                                 viewport: document.querySelector('meta[name="viewport"]')?.content}));
     assert.ok(scroll.viewport?.includes('width=device-width'), `viewport meta tag: ${scroll.viewport}`);
-    assert.ok(scroll.width >= layout.clientWidth && scroll.inner < layout.clientWidth, 'the layout scrolls');
-    await phone.evaluate(() => document.getElementById('Button1').scrollIntoView());
-    await phone.click('#Button1');
+    assert.ok(scroll.width <= scroll.inner && scroll.inner < layout.clientWidth, 'nothing to scroll sideways');
+    // WebKit's driver misses an element of a page scrolled this far
+    // (its click lands on the form beside it): there Space presses it.
+    if (engine === 'webkit') {
+      await phone.evaluate(() => document.getElementById('Button1').focus());
+      await phone.press('Space');
+    } else {
+      await phone.evaluate(() => document.getElementById('Button1').scrollIntoView());
+      await phone.click('#Button1');
+    }
     const [expected] = native([{body: layout.checkedButton}]);
     assert.deepEqual(await phone.evaluate(fieldTexts), expected.after, 'a tap on Button1');
     await phone.evaluate(() => window.scrollTo(0, 0));
@@ -537,4 +575,346 @@ describe(`${engine}: where the page cannot run`, () => {
       if (!query) await shot(browser, 'fatal-box');
     }
   });
+});
+
+// ---- The page as people reach it ----
+
+// The controls of #Form1 in the document's order, as [name, kind], labels
+// and the one radio group included, and what the document says of itself.
+function documentShape() {
+  const form = document.getElementById('Form1');
+  const order = [...form.querySelectorAll('.label, .edit, [role="radiogroup"], .button')].map((e) => e.id || 'group');
+  return {
+    order,
+    tag: form.tagName.toLowerCase(),
+    heading: form.querySelector('h1')?.textContent ?? null,
+    labelledBy: document.getElementById(form.getAttribute('aria-labelledby'))?.tagName ?? null,
+    positiveTabIndex: [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).map((e) => e.id),
+    styleAttributes: [...document.querySelectorAll('[style]')].map((e) => e.id || e.tagName),
+  };
+}
+
+// Every control's box on screen, in document order, from inside the page.
+function screenBoxes() {
+  const form = document.getElementById('Form1');
+  return [...form.querySelectorAll('.label, .edit, .radio, .button')].map((e) => {
+    const r = e.getBoundingClientRect();
+    return {name: e.id, kind: e.className, left: r.left + scrollX, top: r.top + scrollY, width: r.width, height: r.height,
+            right: r.right + scrollX, bottom: r.bottom + scrollY, fontSize: parseFloat(getComputedStyle(e).fontSize)};
+  });
+}
+
+const overlaps = (boxes) => {
+  const pairs = [];
+  for (let i = 0; i < boxes.length; ++i) {
+    for (let j = i + 1; j < boxes.length; ++j) {
+      const [a, b] = [boxes[i], boxes[j]];
+      if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) pairs.push(`${a.name}/${b.name}`);
+    }
+  }
+  return pairs;
+};
+
+// The pairs that overlap in the stored layout itself: two sized controls
+// (the Moon's button lies on the Earth's).
+const kStoredOverlaps = (() => {
+  const sized = layout.controls.filter((c) => c.width > 0);
+  const pairs = new Set();
+  for (const a of sized) {
+    for (const b of sized) {
+      if (a.name < b.name && a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+          b.top < a.top + a.height) pairs.add(`${a.name}/${b.name}`).add(`${b.name}/${a.name}`);
+    }
+  }
+  return pairs;
+})();
+
+describe(`${engine}: the document`, () => {
+  test('the controls stand in focus order, each caption before its field, in a main landmark with the caption as heading', async (t) => {
+    const browser = await openPage(t);
+    const shape = await browser.evaluate(documentShape);
+    assert.equal(shape.tag, 'main');
+    assert.equal(shape.heading, layout.caption);
+    assert.equal(shape.labelledBy, 'H1');
+    assert.deepEqual(shape.positiveTabIndex, [], 'no positive tabindex');
+    assert.deepEqual(shape.styleAttributes, [], 'no style attribute (the policy forbids them)');
+    // Without the labels, the document's order is the focus order, the
+    // group at its checked button's place.
+    const stops = shape.order.filter((name) => byName.get(name)?.kind !== 'label')
+        .map((name) => (name === 'group' ? layout.checkedButton : name));
+    assert.deepEqual(stops, focusOrder(layout));
+    for (const {label, field} of layout.captions) {
+      assert.equal(shape.order[shape.order.indexOf(field) - 1], label, `${label} right before ${field}`);
+    }
+    assert.deepEqual([...shape.order].sort(),
+                     [...layout.controls.filter((c) => c.kind !== 'radio').map((c) => c.name), 'group'].sort());
+  });
+
+  // The module's .wasm is held back by the server until the test lets it
+  // go. Classic WebDriver's navigation waits for the page's load, which
+  // waits for that file: WebKit cannot look at the page meanwhile.
+  if (engine !== 'webkit') test('the window is in the page before the module runs, and a press made meanwhile is answered', async (t) => {
+    const slow = await serveFolder(args.site, {held: ['/manevr.wasm']});
+    t.after(() => slow.close());
+    const browser = await openBrowser(engine);
+    t.after(() => browser.close());
+    await browser.setViewport(kDesktopViewport);
+    await browser.goto(slow.url, {until: 'domcontentloaded'});
+    const starting = await browser.evaluate((names) => {
+      const starting = document.getElementById('Form1Starting');
+      return {state: document.documentElement.dataset.manevr, starting: starting.checkVisibility() ? starting.textContent : null,
+              present: names.filter((name) => document.getElementById(name)?.checkVisibility()).length,
+              busy: document.getElementById('Form1').getAttribute('aria-busy')};
+    }, layout.controls.map((c) => c.name));
+    assert.deepEqual(starting, {state: 'starting', starting: 'Калькулятор запускается…', present: layout.controls.length,
+                                busy: 'true'});
+    await browser.click('#Button1');
+    assert.equal(await browser.evaluate(() => document.getElementById('Edit3').value), '', 'nothing computed yet');
+    slow.release('/manevr.wasm');
+    await browser.evaluate(pageReady);
+    const [expected] = native([{body: layout.checkedButton}]);
+    assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'the press is answered once the module runs');
+    assert.equal(await browser.evaluate(() => document.getElementById('Form1Starting').checkVisibility()), false);
+  });
+
+  test('the flowing layout and back: every pixel of the window where it was', async (t) => {
+    if (!screenshots) return assert.fail('--screenshots is needed');
+    const browser = await openPage(t);
+    const file = (name) => path.join(screenshots, `${engine}-${name}.png`);
+    await browser.evaluate(() => document.activeElement.blur());
+    await browser.screenshot(file('window-before-flow'));
+    // The page lays itself out again on the resize event, which the browser
+    // sends when it next renders.
+    const flowing = () => browser.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+        () => requestAnimationFrame(() => resolve(document.documentElement.classList.contains('flow'))))));
+    await browser.setViewport({width: 360, height: 600});
+    assert.equal(await flowing(), true, 'flowing at 360');
+    await browser.setViewport(kDesktopViewport);
+    assert.equal(await flowing(), false, 'back at 800');
+    await browser.evaluate(() => document.activeElement.blur());
+    await browser.screenshot(file('window-after-flow'));
+    // WebKitGTK antialiases the radio buttons' captions differently once
+    // the page has been laid out otherwise, every box in place: there the
+    // boxes are compared, as the layout test holds them.
+    if (engine !== 'webkit') {
+      assert.ok(fs.readFileSync(file('window-before-flow')).equals(fs.readFileSync(file('window-after-flow'))),
+                'the same pixels');
+    }
+    const {rects} = await browser.evaluate(controlRects, layout.controls.map((c) => c.name));
+    for (const c of layout.controls) {
+      const r = rects[c.name];
+      assert.deepEqual([r.left, r.top, c.width ? r.width : c.width, c.width ? r.height : c.height],
+                       [c.left, c.top, c.width, c.height], `${c.name} where it was`);
+    }
+    const stops = (await browser.evaluate(documentShape)).order.filter((name) => byName.get(name)?.kind !== 'label')
+        .map((name) => (name === 'group' ? layout.checkedButton : name));
+    assert.deepEqual(stops, focusOrder(layout), 'the document\'s order again');
+  });
+});
+
+// The flowing layout as reading, Tab and the screen meet it: each control
+// below the one before it, the Tab order the same, every target at least
+// 44 by 44 CSS pixels, no text under 16.
+async function holdFlow(browser, what) {
+  const boxes = await browser.evaluate(screenBoxes);
+  const targets = boxes.filter((b) => !b.kind.includes('label'));
+  assert.deepEqual(targets.filter((b) => b.width < 44 || b.height < 44).map((b) => `${b.name} ${b.width}x${b.height}`), [],
+                   `${what}: targets of 44 by 44`);
+  assert.deepEqual(boxes.filter((b) => b.fontSize < 16).map((b) => `${b.name} ${b.fontSize}`), [], `${what}: text of 16`);
+  assert.deepEqual(overlaps(boxes), [], `${what}: no two controls overlap`);
+  for (let i = 1; i < boxes.length; ++i) {
+    assert.ok(boxes[i].top >= boxes[i - 1].bottom - 0.5, `${what}: ${boxes[i].name} below ${boxes[i - 1].name}`);
+  }
+  // What the screen shows top to bottom: the set values, the body, the
+  // button, the results.
+  const order = boxes.map((b) => b.name);
+  const inputs = layout.controls.filter((c) => c.kind === 'edit' && c.text !== '').map((c) => c.name);
+  const results = layout.controls.filter((c) => c.kind === 'edit' && c.text === '').map((c) => c.name);
+  const at = (name) => order.indexOf(name);
+  assert.ok(Math.max(...inputs.map(at)) < Math.min(...layout.radioGroupOrder.map(at)), `${what}: inputs before the body`);
+  assert.ok(Math.max(...layout.radioGroupOrder.map(at)) < at('Button1'), `${what}: the body before the button`);
+  assert.ok(at('Button1') < Math.min(...results.map(at)), `${what}: the button before the results`);
+  for (const {label, field} of layout.captions) assert.equal(order[at(field) - 1], label, `${what}: ${label} over ${field}`);
+  // Tab goes down the screen.
+  const checked = await browser.evaluate(checkedBody);
+  const onScreen = order.filter((name) => byName.get(name).kind !== 'label' &&
+                                          (byName.get(name).kind !== 'radio' || name === checked));
+  await browser.evaluate((first) => document.getElementById(first).focus(), onScreen[0]);
+  const seen = [onScreen[0]];
+  for (let i = 1; i < onScreen.length; ++i) {
+    await browser.press('Tab');
+    seen.push(await browser.evaluate(focusedControl));
+  }
+  assert.deepEqual(seen, onScreen, `${what}: Tab in screen order`);
+  assert.equal(await browser.evaluate(() => document.scrollingElement.scrollWidth <= document.documentElement.clientWidth),
+               true, `${what}: no horizontal scrolling`);
+}
+
+describe(`${engine}: phones and large text`, () => {
+  if (engine === 'chromium') {
+    for (const phone of [{width: 360, height: 640, scale: 2}, {width: 390, height: 844, scale: 3}]) {
+      const name = `${phone.width}x${phone.height}`;
+      test(`a ${name} touch screen: one column, big targets, the results in view after a tap, the box in view`, async (t) => {
+        const browser = await openBrowser(engine, {scale: phone.scale});
+        t.after(() => browser.close());
+        await browser.setViewport({...phone, mobile: true});
+        await browser.goto(server.url);
+        await browser.evaluate(pageReady);
+        assert.equal(await browser.evaluate(() => innerWidth), phone.width, 'the viewport meta tag counts');
+        await shot(browser, `phone-${name}`);
+        await holdFlow(browser, name);
+        await browser.evaluate(() => window.scrollTo(0, 0));
+        await browser.tap('#Button1');
+        const [expected] = native([{body: layout.checkedButton}]);
+        assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'a tap on Button1');
+        const inView = await browser.evaluate(() => {
+          const r = document.getElementById('Edit3').getBoundingClientRect();
+          const view = visualViewport;
+          return r.top >= 0 && r.bottom <= view.height && r.left >= 0 && r.right <= view.width;
+        });
+        assert.equal(inView, true, 'the first result in view');
+        await shot(browser, `phone-${name}-computed`);
+        // A failing press: the box in the middle of what the reader sees.
+        await browser.evaluate(() => { document.getElementById('Edit17').value = '0'; });
+        await browser.tap('#Button1');
+        const box = await browser.evaluate(() => {
+          const r = document.getElementById('ErrorBox').getBoundingClientRect();
+          const ok = document.getElementById('ErrorBoxOK').getBoundingClientRect();
+          const view = visualViewport;
+          return {open: document.getElementById('ErrorBox').open, inside: r.left >= 0 && r.top >= 0 && r.right <= view.width &&
+                  r.bottom <= view.height, dx: Math.abs(r.left + r.width / 2 - view.width / 2),
+                  dy: Math.abs(r.top + r.height / 2 - view.height / 2), ok: [ok.width >= 44, ok.height >= 44]};
+        });
+        assert.deepEqual({...box, dx: box.dx <= 1, dy: box.dy <= 1}, {open: true, inside: true, dx: true, dy: true, ok: [true, true]});
+        await shot(browser, `phone-${name}-error-box`);
+      });
+    }
+  }
+
+  test('a narrow window flows too, and the page says nothing of starting once it runs', async (t) => {
+    const browser = await openPage(t, {viewport: {width: 400, height: 700}});
+    assert.equal(await browser.evaluate(() => document.documentElement.classList.contains('flow')), true);
+    assert.deepEqual(await browser.evaluate(() => ['Form1Starting', 'Unsupported']
+        .map((id) => document.getElementById(id).checkVisibility())), [false, false]);
+    await holdFlow(browser, 'a window of 400');
+  });
+
+  if (engine === 'firefox') {
+    test('a 20-pixel minimum font size: the same controls, none over another', async (t) => {
+      const browser = await openBrowser(engine, {prefs: {'font.minimum-size.x-cyrillic': 20,
+                                                         'font.minimum-size.x-western': 20}});
+      t.after(() => browser.close());
+      await browser.setViewport(kDesktopViewport);
+      await browser.goto(server.url);
+      await browser.evaluate(pageReady);
+      await shot(browser, 'minimum-font-20');
+      await holdFlow(browser, 'minimum font 20');
+      await browser.click('#Button1');
+      const [expected] = native([{body: layout.checkedButton}]);
+      assert.deepEqual(await browser.evaluate(fieldTexts), expected.after);
+    });
+  }
+
+  test('at the window\'s size with default text, no control overlaps another that the layout does not', async (t) => {
+    const browser = await openPage(t);
+    const boxes = await browser.evaluate(screenBoxes);
+    assert.deepEqual(overlaps(boxes).filter((pair) => !kStoredOverlaps.has(pair)), []);
+    assert.equal(await browser.evaluate(() => document.documentElement.classList.contains('flow')), false);
+  });
+});
+
+describe(`${engine}: what the page tells`, () => {
+  test('a computing press is told politely; a failing one leaves it to the box', async (t) => {
+    const browser = await openPage(t);
+    const status = () => browser.evaluate(async () => {
+      const s = document.getElementById('Form1Status');
+      await new Promise((r) => setTimeout(r, 250));
+      return {text: s.textContent, role: s.getAttribute('role'), live: s.getAttribute('aria-live')};
+    });
+    await browser.click('#Button1');
+    assert.deepEqual(await status(), {text: 'Результаты обновлены', role: 'status', live: 'polite'});
+    await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit17: '0'}});
+    assert.equal((await status()).text, '', 'the box is the alert');
+    await closeBox(browser, 'Escape');
+  });
+
+  // Firefox headless and WebKitGTK on an Xvfb without a window manager,
+  // as driven here, never give the page's window the system's focus: no
+  // element there matches :focus, and no focus ring can be seen.
+  if (engine === 'chromium') test('the keyboard\'s focus is plain on every stop; a click looks as before', async (t) => {
+    const browser = await openPage(t);
+    const ring = () => browser.evaluate(() => {
+      const e = document.activeElement;
+      const s = getComputedStyle(e);
+      return s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2;
+    });
+    const order = focusOrder(layout);
+    const seen = [];
+    await browser.click('#Edit1');
+    assert.equal(await ring(), false, 'a clicked field has no ring');
+    for (let i = 1; i < order.length; ++i) {
+      await browser.press('Tab');
+      seen.push([await browser.evaluate(focusedControl), await ring()]);
+    }
+    assert.deepEqual(seen, order.slice(1).map((name) => [name, true]));
+    await browser.click('#Edit5');
+    assert.equal(await ring(), false, 'a field clicked after Tab has no ring');
+    await browser.click('#Button1');
+    const button = await browser.evaluate(() => getComputedStyle(document.getElementById('Button1')).outlineStyle);
+    assert.equal(button, 'none', 'a clicked button has no ring');
+  });
+
+  if (engine === 'chromium') {
+    test('the stop icon in forced colours', async (t) => {
+      const browser = await openPage(t);
+      await browser.emulateMedia([{name: 'forced-colors', value: 'active'}]);
+      assert.equal(await browser.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+      await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit17: '0'}});
+      const colours = await browser.evaluate(() => {
+        const icon = document.getElementById('ErrorBoxIcon');
+        return {box: getComputedStyle(document.getElementById('ErrorBox')).backgroundColor,
+                icon: getComputedStyle(icon).backgroundColor, cross: getComputedStyle(icon, '::before').backgroundColor};
+      });
+      assert.notEqual(colours.icon, colours.box, 'the circle shows on the box');
+      assert.notEqual(colours.cross, colours.icon, 'the cross shows on the circle');
+      await shot(browser, 'forced-colours-box');
+    });
+  }
+});
+
+describe(`${engine}: from disk`, () => {
+  const url = `file://${path.resolve(args.site)}/index.html`;
+  if (engine === 'chromium') {
+    test('opened from disk, where modules do not run: the page says what to do', async (t) => {
+      const browser = await openBrowser(engine);
+      t.after(() => browser.close());
+      await browser.setViewport(kDesktopViewport);
+      await browser.goto(url);
+      const notice = await browser.evaluate(async () => {
+        const notice = document.getElementById('Unsupported');
+        for (let i = 0; i < 200 && !notice.checkVisibility({visibilityProperty: true}); ++i) {
+          await new Promise((r) => setTimeout(r, 25));
+        }
+        return {visible: notice.checkVisibility({visibilityProperty: true}), text: notice.textContent,
+                state: document.documentElement.dataset.manevr};
+      });
+      assert.deepEqual({visible: notice.visible, state: notice.state}, {visible: true, state: 'starting'});
+      assert.match(notice.text, /веб-сервер/);
+      assert.match(notice.text, /^[^.]+[.:][^.]*\.$/, 'one sentence');
+      await shot(browser, 'file-url');
+    });
+  }
+  if (engine === 'firefox') {
+    test('opened from disk, the page runs', async (t) => {
+      const browser = await openBrowser(engine);
+      t.after(() => browser.close());
+      await browser.setViewport(kDesktopViewport);
+      await browser.goto(url);
+      await browser.evaluate(pageReady);
+      await browser.click('#Button1');
+      const [expected] = native([{body: layout.checkedButton}]);
+      assert.deepEqual(await browser.evaluate(fieldTexts), expected.after);
+      assert.equal(await browser.evaluate(() => document.getElementById('Unsupported').checkVisibility()), false);
+    });
+  }
 });

@@ -6,6 +6,8 @@
 //   const server = await serveFolder('build/web/site');
 //   server.url            // "http://127.0.0.1:40123/"
 //   server.requests       // [{method: 'GET', path: '/index.html', status: 200}, ...]
+//   const held = await serveFolder(folder, {held: ['/manevr.wasm']});
+//   held.release('/manevr.wasm')   // only now is that file answered
 //   await server.close();
 //
 // By default every answer says Cache-Control: no-cache. With caching
@@ -38,12 +40,17 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache', gzip = false, port = 0} = {}) {
+export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache', gzip = false, port = 0, held = []} = {}) {
   if (!['no-cache', 'last-modified', 'revalidate'].includes(caching)) throw new Error(`unknown caching ${caching}`);
   const root = path.resolve(folder);
   const requests = [];
   const sockets = new Set();
   let closedBytes = 0;
+  const releases = new Map(held.map((name) => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    return [name, {released, release}];
+  }));
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     requests.push({method: request.method, path: url.pathname, status: null});
@@ -84,7 +91,8 @@ export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache
       headers['Vary'] = 'Accept-Encoding';
     }
     response.writeHead(200, headers);
-    response.end(body);
+    if (releases.has(url.pathname)) releases.get(url.pathname).released.then(() => response.end(body));
+    else response.end(body);
   });
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -107,6 +115,9 @@ export async function serveFolder(folder, {extraRoutes = {}, caching = 'no-cache
       let open = 0;
       for (const socket of sockets) open += socket.bytesWritten;
       return closedBytes + open;
+    },
+    release(name) {
+      releases.get(name).release();
     },
     async close() {
       server.closeAllConnections();

@@ -56,20 +56,20 @@ export function generatedCases(tool, {count, seed, separator}) {
   return out.trim().split('\n').map((line) => JSON.parse(line));
 }
 
-// The focus order that the stored layout gives: controls by TabOrder, of
-// the body buttons only the checked one.
+// The focus order that the stored layout gives: controls by TabOrder; the
+// body buttons are one stop, the checked one, at the place of the first of
+// them in that order (the page's document holds them as one group there).
 export function focusOrder(layout, checked = layout.checkedButton) {
-  return layout.controls
-      .filter((c) => c.tabOrder >= 0 && (c.kind !== 'radio' || c.name === checked))
-      .sort((a, b) => a.tabOrder - b.tabOrder)
-      .map((c) => c.name);
+  const stops = layout.controls.filter((c) => c.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder);
+  const group = stops.findIndex((c) => c.kind === 'radio');
+  return stops.filter((c, i) => c.kind !== 'radio' || i === group).map((c) => (c.kind === 'radio' ? checked : c.name));
 }
 
-// The body buttons as the screen shows them, top to bottom and, on one row,
-// left to right: the order the arrow keys go through them.
+// The body buttons as the screen shows them, the order the arrow keys go
+// through them: the layout's own (RadioGroupOrder).
 export function bodyButtonCycle(layout) {
-  return layout.controls.filter((c) => c.kind === 'radio').sort((a, b) => a.top - b.top || a.left - b.left)
-      .map((c) => c.name);
+  if (!layout.radioGroupOrder) throw new Error('the layout tool gives no radioGroupOrder: rebuild it');
+  return layout.radioGroupOrder;
 }
 
 export const kFieldNames = Array.from({length: 18}, (_, i) => `Edit${i + 1}`);
@@ -80,16 +80,15 @@ export const spokenForm = (text) => text.replace(/\s+/g, ' ').trim();
 
 // ---- Functions run inside the page (each self-contained) ----
 
-// Until the page has its controls and its module has loaded, at most a
-// minute.
+// Until the page's module runs (html[data-manevr="running"], page.js), at
+// most a minute.
 export async function pageReady() {
   const deadline = Date.now() + 60000;
   for (;;) {
-    const ready = document.readyState === 'complete' && document.getElementById('Button1') &&
-        document.documentElement.dataset.manevr !== 'loading';
-    if (ready) return true;
-    if (document.getElementById('Unsupported')?.checkVisibility?.()) throw new Error('the page says it cannot run');
-    if (Date.now() > deadline) throw new Error('the page did not become ready');
+    const state = document.documentElement.dataset.manevr;
+    if (document.readyState === 'complete' && state === 'running') return true;
+    if (state === 'unsupported') throw new Error('the page says it cannot run');
+    if (Date.now() > deadline) throw new Error(`the page did not become ready (${state})`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
