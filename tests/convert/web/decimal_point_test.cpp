@@ -13,14 +13,16 @@
 
 MANEVR_JS_DEPS(manevr_decimal_point_test, "$UTF8ToString")
 
-// A JavaScript function, so at file scope.
+// A JavaScript function, so at file scope; left as it is written, since the
+// C++ formatter would break it.
+// clang-format off
 EM_JS(void, SetLanguages, (const char* list), {
   const text = UTF8ToString(list);
-  const languages = text == = "-" ? undefined : text.split(",").filter(l = > l.length > 0);
-  Object.defineProperty(
-      globalThis, "navigator",
-      {value : languages == = undefined ? undefined : {languages}, configurable : true, writable : true});
+  const languages = text === "-" ? undefined : text.split(",").filter(l => l.length > 0);
+  Object.defineProperty(globalThis, "navigator", {value: languages === undefined ? undefined : {languages},
+                                                  configurable: true, writable: true});
 });
+// clang-format on
 
 namespace {
 
