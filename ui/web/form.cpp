@@ -29,9 +29,16 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
 
 // An arrow key on a radio button checks and focuses the button that
 // manevr_RadioArrow names, the browser's own arrow keys kept out, so that
-// every engine goes round the group alike. key: TArrowKey.
+// every engine goes round the group alike. key: TArrowKey. The checked
+// button is the group's one stop: the others are out of the focus order
+// (tabindex -1), whichever way the check moves (a click, Space, an arrow).
 EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* control), {
   const input = document.getElementById(UTF8ToString(name)).querySelector("input");
+  const rove = checked => {
+    for (const other of document.getElementsByName(checked.name)) other.tabIndex = other === checked ? 0 : -1;
+  };
+  if (input.checked) rove(input);
+  input.addEventListener("change", () => { if (input.checked) rove(input); });
   input.addEventListener("keydown", event => {
     const key = ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"].indexOf(event.key);
     if (key < 0 || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
@@ -39,6 +46,7 @@ EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* co
     const next = document.getElementById(UTF8ToString(Module["_manevr_RadioArrow"](form, control, key)));
     const nextInput = next.querySelector("input");
     nextInput.checked = true;
+    rove(nextInput);
     nextInput.focus();
   });
 });

@@ -9,10 +9,12 @@
 //
 // The document holds the controls in focus order (TabOrder), each caption
 // right before the field it names, so that reading, Tab and the stored
-// order agree with no tabindex at all: the browser's own order is the
+// order agree with no positive tabindex: the browser's own order is the
 // document's. The radio buttons are one group at the place of the first of
 // them in focus order, in their screen order (RadioGroupOrder), and the
-// group is one stop: the checked button. A label that captions no field
+// group is one stop: the checked button, the others out of the focus order
+// (tabindex -1, moved along with the check by the form), so that no tool
+// takes an unchecked one for a target of its own. A label that captions no field
 // stands before the first stop that follows it on the screen (top to
 // bottom, left to right), or last. The first form is the main form, a
 // <main> landmark with the window's caption as its heading.
@@ -75,7 +77,8 @@ std::string Label(const TStoredForm& form, const TLaidOutControl& label) {
 std::string RadioButton(const TStoredForm& form, const TLaidOutControl& button) {
   const bool checked = form.CheckedButton != nullptr && std::string_view(form.CheckedButton) == button.Name;
   return "<label id=\"" + Escaped(button.Name) + "\" class=\"radio\"><input type=\"radio\" name=\"" +
-         Escaped(FormId(form)) + "-radio\"" + (checked ? " checked" : "") + ">" + Escaped(button.Text) + "</label>\n";
+         Escaped(FormId(form)) + "-radio\"" + (checked ? " checked" : " tabindex=\"-1\"") + ">" + Escaped(button.Text) +
+         "</label>\n";
 }
 
 // A field asks for a keyboard of digits, separator and minus

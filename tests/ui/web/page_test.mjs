@@ -221,11 +221,16 @@ describe(`${engine}: keyboard`, () => {
       await tabTo(browser, from);
       await browser.press(key);
       const at = await browser.evaluate(focusedControl);
-      const stops = await browser.evaluate(() => [...document.querySelectorAll('#Form1 input[type="radio"]')]
-          .filter((i) => i.checked).map((i) => i.closest('label').id));
-      seen.push([from, key, at, stops.join(' ')]);
+      // The checked button, and the buttons left in the focus order (the
+      // others have tabindex -1, so that no tool counts them as targets).
+      const [checked, inTabOrder] = await browser.evaluate(() => {
+        const inputs = [...document.querySelectorAll('#Form1 input[type="radio"]')];
+        const ids = (list) => list.map((i) => i.closest('label').id).join(' ');
+        return [ids(inputs.filter((i) => i.checked)), ids(inputs.filter((i) => i.tabIndex >= 0))];
+      });
+      seen.push([from, key, at, checked, inTabOrder]);
     }
-    assert.deepEqual(seen, kArrows.map(([from, key, to]) => [from, key, to, to]));
+    assert.deepEqual(seen, kArrows.map(([from, key, to]) => [from, key, to, to, to]));
     // The one stop is the button the arrow checked: Tab from it leaves the group.
     await browser.press('Shift+Tab');
     await browser.press('Tab');
