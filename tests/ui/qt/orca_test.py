@@ -30,6 +30,8 @@ import unittest
 
 from Xlib import Xatom
 
+# The real displays' harness, shared with the Windows program's tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from real_display import WAIT_SECONDS, Processes, XDisplay, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"

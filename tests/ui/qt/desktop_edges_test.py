@@ -31,6 +31,8 @@ import uuid
 
 from Xlib import Xatom
 
+# The real displays' harness, shared with the Windows program's tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from real_display import WAIT_SECONDS, XDisplay, child_with, descendant_with, descendants, wait_for
 
 CAPTION = "Ведрикс  !!!!!!!!"

@@ -51,6 +51,8 @@ import unittest
 import pyatspi
 from Xlib import Xatom
 
+# The real displays' harness, shared with the Windows program's tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from real_display import (WAIT_SECONDS, Processes, XDisplay, child_with, descendant_with, descendants,
                           do_action, text_of, wait_for)
 
