@@ -8,9 +8,7 @@
 
 namespace {
 
-TFixed4 ReadNumber(const TCalcFields& fields, TField field) {
-  return ParseFixed4(fields.ReadField(field));
-}
+TFixed4 ReadNumber(const TCalcFields& fields, TField field) { return ParseFixed4(fields.ReadField(field)); }
 
 void WriteNumber(TCalcFields& fields, TField field, Extended value) {
   fields.WriteField(field, FormatFixed4(ToFixed4(value)));
@@ -38,12 +36,10 @@ void Calculate(TCalcFields& fields) {
   // Widening is exact and cannot fail, so the values can be gathered first;
   // the conversions still run, and may fail, one field at a time.
   const std::pair<TField, Extended> results[] = {
-      {TField::Edit18, Widen(r.Propellant)},  {TField::Edit16, r.DVTotal},
-      {TField::Edit15, Widen(r.DVPlane)},     {TField::Edit7, Widen(r.V1)},
-      {TField::Edit8, Widen(r.V2)},           {TField::Edit9, Widen(r.DVSum)},
-      {TField::Edit5, Widen(r.DV1)},          {TField::Edit6, Widen(r.DV2)},
-      {TField::Edit10, Widen(r.TransferTime)}, {TField::Edit11, r.TransferHours},
-      {TField::Edit12, r.TransferDays},
+      {TField::Edit18, Widen(r.Propellant)}, {TField::Edit16, r.DVTotal},      {TField::Edit15, Widen(r.DVPlane)},
+      {TField::Edit7, Widen(r.V1)},          {TField::Edit8, Widen(r.V2)},     {TField::Edit9, Widen(r.DVSum)},
+      {TField::Edit5, Widen(r.DV1)},         {TField::Edit6, Widen(r.DV2)},    {TField::Edit10, Widen(r.TransferTime)},
+      {TField::Edit11, r.TransferHours},     {TField::Edit12, r.TransferDays},
   };
   for (const auto& [field, value] : results) WriteNumber(fields, field, value);
 }

@@ -18,6 +18,10 @@
 
 template <class Edit, class Label, class RadioButton, class Button>
 class TForm1Published {
+  // One of the published controls of type Control.
+  template <class Control>
+  using TPublished = Control* TForm1Published::*;
+
  public:
   Edit* Edit1;
   Edit* Edit2;
@@ -74,24 +78,24 @@ class TForm1Published {
   template <class FindControl>
   void BindPublished(FindControl find) {
     // The name of each is the prefix and its place here: Edit1 is the first.
-    Edit* TForm1Published::*const edits[] = {
-        &TForm1Published::Edit1,  &TForm1Published::Edit2,  &TForm1Published::Edit3,  &TForm1Published::Edit4,
-        &TForm1Published::Edit5,  &TForm1Published::Edit6,  &TForm1Published::Edit7,  &TForm1Published::Edit8,
-        &TForm1Published::Edit9,  &TForm1Published::Edit10, &TForm1Published::Edit11, &TForm1Published::Edit12,
-        &TForm1Published::Edit13, &TForm1Published::Edit14, &TForm1Published::Edit15, &TForm1Published::Edit16,
-        &TForm1Published::Edit17, &TForm1Published::Edit18};
-    Label* TForm1Published::*const labels[] = {
+    const TPublished<Edit> edits[] = {&TForm1Published::Edit1,  &TForm1Published::Edit2,  &TForm1Published::Edit3,
+                                      &TForm1Published::Edit4,  &TForm1Published::Edit5,  &TForm1Published::Edit6,
+                                      &TForm1Published::Edit7,  &TForm1Published::Edit8,  &TForm1Published::Edit9,
+                                      &TForm1Published::Edit10, &TForm1Published::Edit11, &TForm1Published::Edit12,
+                                      &TForm1Published::Edit13, &TForm1Published::Edit14, &TForm1Published::Edit15,
+                                      &TForm1Published::Edit16, &TForm1Published::Edit17, &TForm1Published::Edit18};
+    const TPublished<Label> labels[] = {
         &TForm1Published::Label1,  &TForm1Published::Label2,  &TForm1Published::Label3,  &TForm1Published::Label4,
         &TForm1Published::Label5,  &TForm1Published::Label6,  &TForm1Published::Label7,  &TForm1Published::Label8,
         &TForm1Published::Label9,  &TForm1Published::Label10, &TForm1Published::Label11, &TForm1Published::Label12,
         &TForm1Published::Label13, &TForm1Published::Label14, &TForm1Published::Label15, &TForm1Published::Label16,
         &TForm1Published::Label17, &TForm1Published::Label18, &TForm1Published::Label19, &TForm1Published::Label20,
         &TForm1Published::Label21};
-    RadioButton* TForm1Published::*const radioButtons[] = {
-        &TForm1Published::RadioButton1, &TForm1Published::RadioButton2, &TForm1Published::RadioButton3,
-        &TForm1Published::RadioButton4, &TForm1Published::RadioButton5, &TForm1Published::RadioButton6,
-        &TForm1Published::RadioButton7, &TForm1Published::RadioButton8, &TForm1Published::RadioButton9,
-        &TForm1Published::RadioButton10};
+    const TPublished<RadioButton> radioButtons[] = {&TForm1Published::RadioButton1, &TForm1Published::RadioButton2,
+                                                    &TForm1Published::RadioButton3, &TForm1Published::RadioButton4,
+                                                    &TForm1Published::RadioButton5, &TForm1Published::RadioButton6,
+                                                    &TForm1Published::RadioButton7, &TForm1Published::RadioButton8,
+                                                    &TForm1Published::RadioButton9, &TForm1Published::RadioButton10};
     Bind(find, edits, "Edit");
     Bind(find, labels, "Label");
     Bind(find, radioButtons, "RadioButton");
@@ -100,7 +104,7 @@ class TForm1Published {
 
  private:
   template <class FindControl, class Control, std::size_t count>
-  void Bind(FindControl& find, Control* TForm1Published::*const (&members)[count], const char* prefix) {
+  void Bind(FindControl& find, const TPublished<Control> (&members)[count], const char* prefix) {
     for (std::size_t i = 0; i < count; ++i)
       this->*members[i] = find.template operator()<Control>(prefix + DecimalText(i + 1));
   }

@@ -41,27 +41,35 @@
 #include "ui/control_values.h"
 #include "ui/layout.h"
 
+// A form's controls by name, each as the front end's own type, and the
+// virtual ButtonClick that a press of a push button calls.
+template <class Form>
+concept TFormControls = requires(const Form& form, Form& pressed, std::string_view name, const TLaidOutControl& b) {
+  { form.template Find<typename Form::TEdit>(name) } -> std::convertible_to<typename Form::TEdit*>;
+  { form.template Find<typename Form::TLabel>(name) } -> std::convertible_to<typename Form::TLabel*>;
+  { form.template Find<typename Form::TRadioButton>(name) } -> std::convertible_to<typename Form::TRadioButton*>;
+  { form.template Find<typename Form::TButton>(name) } -> std::convertible_to<typename Form::TButton*>;
+  pressed.ButtonClick(b);
+};
+
 template <class Form>
 concept TFrontEndForm =
-    std::derived_from<Form, TControlValues> && std::constructible_from<Form, const TStoredForm&> &&
-    requires(const Form& form, Form& pressed, std::string_view name, const TLaidOutControl& button) {
-      { form.template Find<typename Form::TEdit>(name) } -> std::convertible_to<typename Form::TEdit*>;
-      { form.template Find<typename Form::TLabel>(name) } -> std::convertible_to<typename Form::TLabel*>;
-      { form.template Find<typename Form::TRadioButton>(name) } -> std::convertible_to<typename Form::TRadioButton*>;
-      { form.template Find<typename Form::TButton>(name) } -> std::convertible_to<typename Form::TButton*>;
-      pressed.ButtonClick(button);
-    };
+    std::derived_from<Form, TControlValues> && std::constructible_from<Form, const TStoredForm&> && TFormControls<Form>;
+
+// What an application object does with the forms of these types: makes
+// them (the main form first; CreateForm takes only forms of its TForm),
+// gives the main form back, and runs them.
+template <class Application, class... Forms>
+concept TFormRunner = requires(Application& application, Forms*&... forms) {
+  (application.CreateForm(forms), ...);
+  { application.MainForm() } -> std::convertible_to<typename Application::TForm*>;
+  { application.Run() } -> std::same_as<int>;
+};
 
 // An application object that makes forms of these types (the main form
 // first) and runs them.
 template <class Application, class... Forms>
-concept TFrontEndApplication =
-    TFrontEndForm<typename Application::TForm> && (std::derived_from<Forms, typename Application::TForm> && ...) &&
-    requires(Application& application, Forms*&... forms) {
-      (application.CreateForm(forms), ...);
-      { application.MainForm() } -> std::convertible_to<typename Application::TForm*>;
-      { application.Run() } -> std::same_as<int>;
-    };
+concept TFrontEndApplication = TFrontEndForm<typename Application::TForm> && TFormRunner<Application, Forms...>;
 
 // The one way a press of a push button reaches the form: its ButtonClick,
 // within GuardMessage, so that a failure is shown in the error box and

@@ -65,24 +65,10 @@ constexpr TLaidOutControl kForm1Controls[] = {
 
 // A screen reader names each field by the caption that stands beside it.
 constexpr TFieldCaption kForm1Captions[] = {
-    {"Label1", "Edit1"},
-    {"Label2", "Edit2"},
-    {"Label3", "Edit3"},
-    {"Label4", "Edit4"},
-    {"Label5", "Edit5"},
-    {"Label6", "Edit6"},
-    {"Label7", "Edit7"},
-    {"Label8", "Edit8"},
-    {"Label9", "Edit9"},
-    {"Label10", "Edit10"},
-    {"Label11", "Edit11"},
-    {"Label12", "Edit12"},
-    {"Label14", "Edit13"},
-    {"Label16", "Edit14"},
-    {"Label15", "Edit15"},
-    {"Label17", "Edit16"},
-    {"Label19", "Edit17"},
-    {"Label20", "Edit18"},
+    {"Label1", "Edit1"},   {"Label2", "Edit2"},   {"Label3", "Edit3"},   {"Label4", "Edit4"},   {"Label5", "Edit5"},
+    {"Label6", "Edit6"},   {"Label7", "Edit7"},   {"Label8", "Edit8"},   {"Label9", "Edit9"},   {"Label10", "Edit10"},
+    {"Label11", "Edit11"}, {"Label12", "Edit12"}, {"Label14", "Edit13"}, {"Label16", "Edit14"}, {"Label15", "Edit15"},
+    {"Label17", "Edit16"}, {"Label19", "Edit17"}, {"Label20", "Edit18"},
 };
 
 // Indexed by TBodyId.
@@ -93,8 +79,12 @@ constexpr const char* kBodyButtons[kBodyCount] = {
 
 }  // namespace
 
-const TStoredForm kForm1{{65, 105, 683, 445, "Ведрикс  !!!!!!!!"}, kForm1Controls, kForm1Captions, "RadioButton1",
-                         "Небесное тело", "TForm1"};
+const TStoredForm kForm1{{65, 105, 683, 445, "Ведрикс  !!!!!!!!"},
+                         kForm1Controls,
+                         kForm1Captions,
+                         "RadioButton1",
+                         "Небесное тело",
+                         "TForm1"};
 const TStoredForm kForm2{{201, 179, 544, 375, "Form2"}, {}, {}, nullptr, nullptr, "TForm2"};
 
 std::size_t StoredIndex(const TStoredForm& form, std::string_view name) {
@@ -105,7 +95,8 @@ std::size_t StoredIndex(const TStoredForm& form, std::string_view name) {
 }
 
 std::size_t StoredIndex(const TStoredForm& form, const TLaidOutControl& control) {
-  if (form.Controls.empty() || &control < form.Controls.data() || &control >= form.Controls.data() + form.Controls.size())
+  if (form.Controls.empty() || &control < form.Controls.data() ||
+      &control >= form.Controls.data() + form.Controls.size())
     throw std::out_of_range(std::string("control ") + control.Name + " is not an entry of the layout of " +
                             form.Frame.Caption);
   return static_cast<std::size_t>(&control - form.Controls.data());

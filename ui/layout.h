@@ -46,9 +46,9 @@ struct TLaidOutControl {
   TControlKind Kind;
   int Left;
   int Top;
-  int Width;     // 0: sized to its caption
-  int Height;    // 0: sized to its caption
-  int TabOrder;  // -1: no stop of the focus order
+  int Width;         // 0: sized to its caption
+  int Height;        // 0: sized to its caption
+  int TabOrder;      // -1: no stop of the focus order
   const char* Text;  // caption or initial text, UTF-8
 
   // Without a stored width or height it takes the size of its caption in

@@ -6,12 +6,21 @@ namespace {
 
 bool IsBlank(char16_t c) {
   switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-    case u'\u0085': case u'\u00A0': case u'\u1680': case u'\u2028': case u'\u2029':
-    case u'\u202F': case u'\u205F': case u'\u3000':
-      return true;
-    default:
-      return c >= u'\u2000' && c <= u'\u200A';
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u00A0':
+    case u'\u1680':
+    case u'\u2028':
+    case u'\u2029':
+    case u'\u202F':
+    case u'\u205F':
+    case u'\u3000': return true;
+    default: return c >= u'\u2000' && c <= u'\u200A';
   }
 }
 
@@ -47,8 +56,7 @@ int SegmentEnd(std::u16string_view text, int start, TTextUnit unit) {
     case TTextUnit::Line:
       while (end <= length && !BreaksLine(text[end - 1])) ++end;
       return std::min(end, length);
-    case TTextUnit::Whole:
-      return length;
+    case TTextUnit::Whole: return length;
   }
   return length;
 }

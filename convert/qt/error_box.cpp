@@ -187,7 +187,8 @@ QWidget* BoxOwner() {
 }  // namespace
 
 void DeriveApplicationTitle() {
-  QCoreApplication::setApplicationName(QString::fromStdString(ApplicationTitle(ExecutablePath(), kPosixPathSeparators)));
+  QCoreApplication::setApplicationName(
+      QString::fromStdString(ApplicationTitle(ExecutablePath(), kPosixPathSeparators)));
 }
 
 void ShowFailure(const Exception& failure) {

@@ -17,8 +17,8 @@ bool IsOneByte(const wchar_t* entry) { return entry[0] != 0 && entry[0] < 0x80 &
 
 bool UserValue(wchar_t (&entry)[kEntryChars]) {
   DWORD size = sizeof entry;
-  return RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ, nullptr,
-                      entry, &size) == ERROR_SUCCESS &&
+  return RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ, nullptr, entry,
+                      &size) == ERROR_SUCCESS &&
          IsOneByte(entry);
 }
 

@@ -1,5 +1,7 @@
 // The error boxes on Windows: the system's message box, owned by the
 // application's hidden window.
+#include "convert/error_box.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "convert/error_box.h"
 #include "convert/error_text.h"
 #include "convert/win32/box_owner.h"
 #include "convert/win32/wide_text.h"
@@ -72,8 +73,7 @@ HWND FirstWindowOnScreen() {
 void PlaceOwnerOn(HWND over) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  if (applicationWindow == nullptr ||
-      !GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+  if (applicationWindow == nullptr || !GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
     return;
   }
   const RECT& area = monitor.rcWork;
@@ -110,7 +110,8 @@ std::wstring FittingTheScreen(const std::wstring& text, HWND over) {
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTOPRIMARY), &monitor)) return text;
   const UINT dpi = over != nullptr ? GetDpiForWindow(over) : GetDpiForSystem();
-  const int width = std::min<int>(MulDiv(240, static_cast<int>(dpi), 96), (monitor.rcWork.right - monitor.rcWork.left) / 2);
+  const int width =
+      std::min<int>(MulDiv(240, static_cast<int>(dpi), 96), (monitor.rcWork.right - monitor.rcWork.left) / 2);
   const int height = (monitor.rcWork.bottom - monitor.rcWork.top) / 2;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -122,9 +123,8 @@ std::wstring FittingTheScreen(const std::wstring& text, HWND over) {
     const SIZE size = TextExtent(dc, shown, width);
     return size.cx <= width && size.cy <= height;
   };
-  const std::size_t kept = FittingEnds(text.size(), [&](std::size_t ends) {
-    return fits(ends == kWholeMessage ? text : Elided(text, ends));
-  });
+  const std::size_t kept = FittingEnds(
+      text.size(), [&](std::size_t ends) { return fits(ends == kWholeMessage ? text : Elided(text, ends)); });
   const std::wstring shown = kept == kWholeMessage ? text : Elided(text, kept);
   SelectObject(dc, before);
   DeleteObject(font);

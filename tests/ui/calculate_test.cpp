@@ -21,12 +21,18 @@ using Writes = TFieldWrites;
 // The initial press: the body, then the eleven results in the order of the
 // command.
 const Writes kInitialWrites = {
-    {Edit3, initial_earth::Radius},        {Edit4, initial_earth::Mu},
-    {Edit18, initial_earth::Propellant},   {Edit16, initial_earth::DVTotal},
-    {Edit15, initial_earth::DVPlane},      {Edit7, initial_earth::V1},
-    {Edit8, initial_earth::V2},            {Edit9, initial_earth::DVSum},
-    {Edit5, initial_earth::DV1},           {Edit6, initial_earth::DV2},
-    {Edit10, initial_earth::TransferTime}, {Edit11, initial_earth::TransferHours},
+    {Edit3, initial_earth::Radius},
+    {Edit4, initial_earth::Mu},
+    {Edit18, initial_earth::Propellant},
+    {Edit16, initial_earth::DVTotal},
+    {Edit15, initial_earth::DVPlane},
+    {Edit7, initial_earth::V1},
+    {Edit8, initial_earth::V2},
+    {Edit9, initial_earth::DVSum},
+    {Edit5, initial_earth::DV1},
+    {Edit6, initial_earth::DV2},
+    {Edit10, initial_earth::TransferTime},
+    {Edit11, initial_earth::TransferHours},
     {Edit12, initial_earth::TransferDays},
 };
 
@@ -41,7 +47,9 @@ class CalculateTest : public ::testing::Test {
   void TearDown() override { DecimalPointChar = '.'; }
 
   // Runs the command and names the failure that reached the caller.
-  std::string Run() { return FailureOf([&] { Calculate(fields); }); }
+  std::string Run() {
+    return FailureOf([&] { Calculate(fields); });
+  }
 
   // Texts as they were before the last run, for the fields that must keep them.
   void ExpectUnchanged(const std::map<TField, std::string>& before, std::initializer_list<TField> kept) {

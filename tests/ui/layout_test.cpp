@@ -17,9 +17,9 @@
 #include "convert/error_text.h"
 #include "support/expected_form1.h"
 #include "support/initial_earth.h"
-#include "ui/form1_fields.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/form1_fields.h"
 #include "ui/front_end.h"
 #include "ui/manevr1.h"
 #include "ui/startup.h"
@@ -152,10 +152,9 @@ TEST(Form1Layout, TabOrdersAreDistinctAndGiveTheFocusOrder) {
   EXPECT_EQ(TabOrder(kForm1), rising);
 
   ASSERT_STREQ(kForm1.CheckedButton, "RadioButton1");
-  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",
-                                          "Edit6",  "Edit7",  "Edit8",        "Button1", "Edit9", "Edit10",
-                                          "Edit11", "Edit12", "Edit13",       "Edit14", "Edit15", "Edit16",
-                                          "Edit17", "Edit18"};
+  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",  "Edit6",
+                                          "Edit7",  "Edit8",  "Button1",      "Edit9",  "Edit10", "Edit11", "Edit12",
+                                          "Edit13", "Edit14", "Edit15",       "Edit16", "Edit17", "Edit18"};
   EXPECT_EQ(FocusOrder(kForm1.CheckedButton), earth);
   const std::vector<std::string> moon = FocusOrder("RadioButton10");
   EXPECT_EQ(std::vector<std::string>(moon.begin() + 9, moon.begin() + 12),
@@ -200,8 +199,8 @@ TEST(Form1Layout, EachBodyHasItsOwnButtonAndTheMoonLiesOverTheEarth) {
     TBodyId body;
     const char* caption;
   } bodies[] = {
-      {biMercury, "Меркурий"}, {biVenus, "Венера"}, {biEarth, "Земля"}, {biMoon, "Луна"}, {biMars, "Марс"},
-      {biJupiter, "Юпитер"},  {biSaturn, "Сатурн"}, {biUranus, "Уран"}, {biNeptune, "Нептун"}, {biPluto, "Плутон"},
+      {biMercury, "Меркурий"}, {biVenus, "Венера"},  {biEarth, "Земля"}, {biMoon, "Луна"},      {biMars, "Марс"},
+      {biJupiter, "Юпитер"},   {biSaturn, "Сатурн"}, {biUranus, "Уран"}, {biNeptune, "Нептун"}, {biPluto, "Плутон"},
   };
   std::set<std::string> buttons;
   for (const auto& [body, caption] : bodies) {
@@ -222,7 +221,7 @@ TEST(Form1Layout, EachBodyHasItsOwnButtonAndTheMoonLiesOverTheEarth) {
 // The group's screen order, which a screen reader counts and the arrow keys
 // follow: the Moon stands right of the Earth in the same row.
 TEST(Form1Layout, ArrowKeysGoRoundTheBodiesInScreenOrder) {
-  const std::vector<std::string> onScreen = {"Меркурий", "Венера", "Земля", "Луна",  "Марс",
+  const std::vector<std::string> onScreen = {"Меркурий", "Венера", "Земля", "Луна",   "Марс",
                                              "Юпитер",   "Сатурн", "Уран",  "Нептун", "Плутон"};
   std::vector<std::string> captions;
   for (const std::size_t index : RadioGroupOrder(kForm1)) captions.push_back(kForm1.Controls[index].Text);
@@ -240,8 +239,8 @@ TEST(Form1Layout, ArrowKeysGoRoundTheBodiesInScreenOrder) {
     TArrowKey key;
     const char* to;
   } moves[] = {
-      {"Земля", akDown, "Луна"},      {"Земля", akRight, "Луна"},    {"Земля", akUp, "Венера"},
-      {"Земля", akLeft, "Венера"},    {"Луна", akDown, "Марс"},      {"Луна", akUp, "Земля"},
+      {"Земля", akDown, "Луна"},      {"Земля", akRight, "Луна"},      {"Земля", akUp, "Венера"},
+      {"Земля", akLeft, "Венера"},    {"Луна", akDown, "Марс"},        {"Луна", akUp, "Земля"},
       {"Плутон", akDown, "Меркурий"}, {"Плутон", akRight, "Меркурий"}, {"Меркурий", akUp, "Плутон"},
       {"Меркурий", akLeft, "Плутон"},
   };
@@ -282,12 +281,18 @@ TEST(Form1Fields, APressWritesTheThirteenFieldsOfTheirEdits) {
   TForm1Fields form(controls);
   form.Button1Click(nullptr);
   const std::vector<std::pair<std::string, const char*>> shown = {
-      {"Edit3", initial_earth::Radius},         {"Edit4", initial_earth::Mu},
-      {"Edit18", initial_earth::Propellant},    {"Edit16", initial_earth::DVTotal},
-      {"Edit15", initial_earth::DVPlane},       {"Edit7", initial_earth::V1},
-      {"Edit8", initial_earth::V2},             {"Edit9", initial_earth::DVSum},
-      {"Edit5", initial_earth::DV1},            {"Edit6", initial_earth::DV2},
-      {"Edit10", initial_earth::TransferTime},  {"Edit11", initial_earth::TransferHours},
+      {"Edit3", initial_earth::Radius},
+      {"Edit4", initial_earth::Mu},
+      {"Edit18", initial_earth::Propellant},
+      {"Edit16", initial_earth::DVTotal},
+      {"Edit15", initial_earth::DVPlane},
+      {"Edit7", initial_earth::V1},
+      {"Edit8", initial_earth::V2},
+      {"Edit9", initial_earth::DVSum},
+      {"Edit5", initial_earth::DV1},
+      {"Edit6", initial_earth::DV2},
+      {"Edit10", initial_earth::TransferTime},
+      {"Edit11", initial_earth::TransferHours},
       {"Edit12", initial_earth::TransferDays},
   };
   ASSERT_EQ(controls.written.size(), shown.size());
@@ -299,10 +304,9 @@ TEST(Form1Fields, APressWritesTheThirteenFieldsOfTheirEdits) {
 
 TEST(Form1Fields, EachBodyIsAskedOfItsButton) {
   const std::pair<const char*, const char*> radii[] = {
-      {"RadioButton6", "2440"},  {"RadioButton5", "6052"},  {"RadioButton1", "6371"},
-      {"RadioButton10", "1737.4"}, {"RadioButton3", "3390"},  {"RadioButton2", "69911"},
-      {"RadioButton4", "58232"}, {"RadioButton7", "25362"}, {"RadioButton8", "24622"},
-      {"RadioButton9", "1195"},
+      {"RadioButton6", "2440"},  {"RadioButton5", "6052"},  {"RadioButton1", "6371"},  {"RadioButton10", "1737.4"},
+      {"RadioButton3", "3390"},  {"RadioButton2", "69911"}, {"RadioButton4", "58232"}, {"RadioButton7", "25362"},
+      {"RadioButton8", "24622"}, {"RadioButton9", "1195"},
   };
   for (const auto& [button, radius] : radii) {
     PlainControls controls;
@@ -343,8 +347,9 @@ static_assert(TFrontEndForm<PlainForm>);
 TEST(Form1Fields, TheSharedMainFormBindsItsControlsAndRunsTheCommandOnButton1) {
   TMainForm<PlainForm> form;
   const std::pair<const TLaidOutControl*, const char*> published[] = {
-      {form.Edit1, "Edit1"},   {form.Edit17, "Edit17"}, {form.Label15, "Label15"}, {form.Label16, "Label16"},
-      {form.Label21, "Label21"}, {form.RadioButton10, "RadioButton10"}, {form.Button1, "Button1"},
+      {form.Edit1, "Edit1"},     {form.Edit17, "Edit17"},   {form.Label15, "Label15"},
+      {form.Label16, "Label16"}, {form.Label21, "Label21"}, {form.RadioButton10, "RadioButton10"},
+      {form.Button1, "Button1"},
   };
   for (const auto& [control, name] : published) EXPECT_STREQ(control->Name, name);
   form.Press("Edit1");  // not a push button: nothing

@@ -21,8 +21,8 @@ namespace {
 constexpr DWORD kPatienceMs = 30000;
 
 void PrintLine(const char* label, const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(size, '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
   std::printf("%s: %s\n", label, utf8.c_str());
@@ -42,8 +42,7 @@ BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM search) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   RECT frame{};
-  if (owner != wanted->processId || !IsWindowVisible(window) || !GetWindowRect(window, &frame) ||
-      IsRectEmpty(&frame)) {
+  if (owner != wanted->processId || !IsWindowVisible(window) || !GetWindowRect(window, &frame) || IsRectEmpty(&frame)) {
     return TRUE;
   }
   wanted->found = window;
@@ -88,8 +87,7 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "run_installed: the program does not start (error %lu)\n", GetLastError());
     return 1;
   }

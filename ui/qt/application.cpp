@@ -27,13 +27,13 @@ std::string Variable(const char* name) {
 
 // What the toolkit accepts as a runtime directory without creating one.
 bool IsPrivateDirectory(const std::string& path) {
-  struct stat status {};
-  return !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         status.st_uid == geteuid() && (status.st_mode & 07777) == 0700;
+  struct stat status = {};
+  return !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+         (status.st_mode & 07777) == 0700;
 }
 
 bool IsSocket(const std::string& path) {
-  struct stat status {};
+  struct stat status = {};
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 

@@ -80,7 +80,7 @@ TForm::TForm(const TStoredForm& layout) : layout_(layout), client_(new QWidget) 
   setWindowTitle(QString::fromUtf8(stored.Caption));
   setFont(FormFont());
   setFrameShape(QFrame::NoFrame);
-  setFocusPolicy(Qt::NoFocus);  // the window itself is no stop of the focus order
+  setFocusPolicy(Qt::NoFocus);          // the window itself is no stop of the focus order
   setBackgroundRole(QPalette::Button);  // the colour of button faces
   viewport()->setBackgroundRole(QPalette::Button);
   client_->setBackgroundRole(QPalette::Button);

@@ -16,17 +16,12 @@ namespace {
 
 TTextUnit UnitOf(QAccessible::TextBoundaryType boundary) {
   switch (boundary) {
-    case QAccessible::CharBoundary:
-      return TTextUnit::Character;
-    case QAccessible::WordBoundary:
-      return TTextUnit::Word;
-    case QAccessible::SentenceBoundary:
-      return TTextUnit::Sentence;
+    case QAccessible::CharBoundary: return TTextUnit::Character;
+    case QAccessible::WordBoundary: return TTextUnit::Word;
+    case QAccessible::SentenceBoundary: return TTextUnit::Sentence;
     case QAccessible::ParagraphBoundary:
-    case QAccessible::LineBoundary:
-      return TTextUnit::Line;
-    case QAccessible::NoBoundary:
-      break;
+    case QAccessible::LineBoundary: return TTextUnit::Line;
+    case QAccessible::NoBoundary: break;
   }
   return TTextUnit::Whole;
 }
@@ -220,9 +215,7 @@ class TGroupAccessible : public QAccessibleInterface {
     return found == members.end() ? -1 : static_cast<int>(found - members.begin());
   }
 
-  QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? group_->objectName() : QString();
-  }
+  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? group_->objectName() : QString(); }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     QRect united;

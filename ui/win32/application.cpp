@@ -193,19 +193,14 @@ LRESULT TApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle_, kForwardActivation, 0, 0);
       break;
-    case kForwardActivation:
-      ForwardActivation();
-      return 0;
+    case kForwardActivation: ForwardActivation(); return 0;
     case WM_CLOSE:
       // Closing the taskbar's button closes the main form, which ends the program.
       if (MainForm() != nullptr) PostMessageW(MainForm()->Handle(), WM_CLOSE, 0, 0);
       return 0;
     case WM_DWMSENDICONICTHUMBNAIL:
-    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
-      SendPicture(message, lParam);
-      return 0;
-    default:
-      break;
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP: SendPicture(message, lParam); return 0;
+    default: break;
   }
   return DefWindowProcW(handle_, message, wParam, lParam);
 }

@@ -25,8 +25,8 @@ void RegisterFormClass(const wchar_t* className, WNDPROC procedure) {
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = Instance();
   windowClass.hIcon = LoadIconW(Instance(), L"MAINICON");
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+      Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = className;
@@ -85,8 +85,8 @@ TForm::TForm(const TStoredForm& layout, HWND owner) : layout_(layout) {
   Measure(GetDpiForSystem());
   const RECT expected = FrameAtDpi();
   window_ = CreateWindowExW(0, className.c_str(), Wide(layout_.Frame.Caption).c_str(), kFrameStyle, expected.left,
-                            expected.top, expected.right - expected.left, expected.bottom - expected.top,
-                            owner, nullptr, Instance(), this);
+                            expected.top, expected.right - expected.left, expected.bottom - expected.top, owner,
+                            nullptr, Instance(), this);
   if (window_ == nullptr) throw Exception("The window " + std::string(layout_.Frame.Caption) + " could not be created");
   const UINT dpi = GetDpiForWindow(window_);
   // The application's icon is the class's, at the system's density; a
@@ -96,8 +96,9 @@ TForm::TForm(const TStoredForm& layout, HWND owner) : layout_(layout) {
   if (dpi != 0 && dpi != GetDpiForSystem()) {
     for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
       const int pixels = GetSystemMetricsForDpi(size, dpi);
-      SendMessageW(window_, WM_SETICON, kind,
-                   reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
+      SendMessageW(
+          window_, WM_SETICON, kind,
+          reinterpret_cast<LPARAM>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)));
     }
   }
   CreateControls();
@@ -133,10 +134,10 @@ void TForm::CreateControls() {
   for (std::size_t i : StackingOrder()) {
     const TLaidOutControl& control = layout_.Controls[i];
     const TControlClass kind = ClassOf(control.Kind);
-    HWND handle = CreateWindowExW(kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style,
-                                  Scaled(control.Left) - scroll_.x, Scaled(control.Top) - scroll_.y, sizes_[i].cx,
-                                  sizes_[i].cy, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
-                                  Instance(), nullptr);
+    HWND handle = CreateWindowExW(
+        kind.extendedStyle, kind.name, Wide(control.Text).c_str(), kind.style, Scaled(control.Left) - scroll_.x,
+        Scaled(control.Top) - scroll_.y, sizes_[i].cx, sizes_[i].cy, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), Instance(), nullptr);
     if (handle == nullptr) throw Exception(std::string("The control ") + control.Name + " could not be created");
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control.Kind == ckEdit) SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
@@ -195,7 +196,8 @@ void TForm::Measure(UINT dpi) {
       }
       const std::wstring caption = Wide(control.Text);
       RECT text{0, 0, 0, 0};
-      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       // With up to an average letter's room to spare, short of the next
       // control to the right: Wine draws its stand-in for the face up to a
       // few pixels wider than it measures it, which would cut the caption's
@@ -217,8 +219,10 @@ LONG TForm::RoomToTheRight(std::size_t index) const {
   const TLaidOutControl& label = layout_.Controls[index];
   LONG room = LONG_MAX;
   for (const TLaidOutControl& other : layout_.Controls) {
-    const bool sameRows = other.Top < label.Top + kTextHeight && label.Top < other.Top + std::max(other.Height, kTextHeight);
-    if (&other != &label && sameRows && other.Left > label.Left) room = std::min<LONG>(room, Scaled(other.Left - label.Left) - 1);
+    const bool sameRows =
+        other.Top < label.Top + kTextHeight && label.Top < other.Top + std::max(other.Height, kTextHeight);
+    if (&other != &label && sameRows && other.Left > label.Left)
+      room = std::min<LONG>(room, Scaled(other.Left - label.Left) - 1);
   }
   return room;
 }
@@ -227,9 +231,9 @@ void TForm::PlaceControls() {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (std::size_t i = 0; i < controls_.size() && positions != nullptr; ++i) {
     const TLaidOutControl& control = layout_.Controls[i];
-    positions = DeferWindowPos(positions, controls_[i], nullptr, Scaled(control.Left) - scroll_.x,
-                               Scaled(control.Top) - scroll_.y, sizes_[i].cx, sizes_[i].cy,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
+    positions =
+        DeferWindowPos(positions, controls_[i], nullptr, Scaled(control.Left) - scroll_.x,
+                       Scaled(control.Top) - scroll_.y, sizes_[i].cx, sizes_[i].cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
 }
@@ -239,10 +243,20 @@ void TForm::UpdateScrollBars() {
   for (int pass = 0; pass < 2; ++pass) {
     RECT client{};
     GetClientRect(window_, &client);
-    SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent_.cx - 1,
-                          static_cast<UINT>(client.right), scroll_.x, 0};
-    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent_.cy - 1,
-                        static_cast<UINT>(client.bottom), scroll_.y, 0};
+    SCROLLINFO horizontal{sizeof horizontal,
+                          SIF_RANGE | SIF_PAGE | SIF_POS,
+                          0,
+                          extent_.cx - 1,
+                          static_cast<UINT>(client.right),
+                          scroll_.x,
+                          0};
+    SCROLLINFO vertical{sizeof vertical,
+                        SIF_RANGE | SIF_PAGE | SIF_POS,
+                        0,
+                        extent_.cy - 1,
+                        static_cast<UINT>(client.bottom),
+                        scroll_.y,
+                        0};
     SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
   }
@@ -366,8 +380,7 @@ bool TForm::HandleKey(const MSG& message) {
     case VK_RETURN:
       if (kind == ckButton) SendMessageW(controls_[focused], BM_CLICK, 0, 0);
       return true;
-    case VK_ESCAPE:
-      return true;
+    case VK_ESCAPE: return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
@@ -375,8 +388,7 @@ bool TForm::HandleKey(const MSG& message) {
       if (kind != ckRadioButton) return false;
       MoveAmongRadioButtons(ArrowKeyOf(message.wParam));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -433,15 +445,9 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (lastFocus_ != nullptr && IsWindow(lastFocus_)) SetFocus(lastFocus_);
       return 0;
-    case WM_SIZE:
-      UpdateScrollBars();
-      return 0;
-    case WM_HSCROLL:
-      OnScroll(SB_HORZ, LOWORD(wParam));
-      return 0;
-    case WM_VSCROLL:
-      OnScroll(SB_VERT, LOWORD(wParam));
-      return 0;
+    case WM_SIZE: UpdateScrollBars(); return 0;
+    case WM_HSCROLL: OnScroll(SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_VSCROLL: OnScroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
       ScrollTo(scroll_.x, scroll_.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * Scaled(kScrollLine));
       return 0;
@@ -465,8 +471,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (isMain_) PostQuitMessage(0);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

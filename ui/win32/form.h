@@ -102,13 +102,13 @@ class TForm : public TControlValues {
 
   const TStoredForm& layout_;
   HWND window_ = nullptr;
-  std::vector<HWND> controls_;  // in stored order
-  std::vector<SIZE> sizes_;     // at the current DPI
+  std::vector<HWND> controls_;         // in stored order
+  std::vector<SIZE> sizes_;            // at the current DPI
   std::vector<std::size_t> tabOrder_;  // stored indices, by tab order
   HFONT font_ = nullptr;
   UINT dpi_ = 96;
-  SIZE extent_{};    // of the controls, at the current DPI
-  POINT scroll_{};   // scrolled-off part of the layout
+  SIZE extent_{};   // of the controls, at the current DPI
+  POINT scroll_{};  // scrolled-off part of the layout
   HWND lastFocus_ = nullptr;
   bool isMain_ = false;
 };

@@ -34,8 +34,9 @@ class Accessible : public ::testing::Test {
 TEST_F(Accessible, EveryTextQueryOfAFieldAnswersAtEveryOffset) {
   QAccessibleTextInterface* text = TextOf(form.Edit16);
   ASSERT_NE(text, nullptr);
-  for (const QString& value : {QString(), QStringLiteral("7"), QStringLiteral("   "), QStringLiteral("7788.0929"),
-                              QStringLiteral("12 345,5  Ok. 7.5!"), QStringLiteral("7788.0929 Ok. ").repeated(2341).left(32767)}) {
+  for (const QString& value :
+       {QString(), QStringLiteral("7"), QStringLiteral("   "), QStringLiteral("7788.0929"),
+        QStringLiteral("12 345,5  Ok. 7.5!"), QStringLiteral("7788.0929 Ok. ").repeated(2341).left(32767)}) {
     form.Edit16->setText(value);
     ASSERT_EQ(text->characterCount(), value.size());
     const int length = static_cast<int>(value.size());
@@ -87,8 +88,8 @@ TEST_F(Accessible, TheTenBodyButtonsAreOneNamedGroupInScreenOrder) {
   EXPECT_EQ(group->text(QAccessible::Name), "Небесное тело");
   QStringList names;
   for (int i = 0; i < group->childCount(); ++i) names << group->child(i)->text(QAccessible::Name);
-  EXPECT_EQ(names, QStringList({"Меркурий", "Венера", "Земля", "Луна", "Марс", "Юпитер", "Сатурн", "Уран",
-                                "Нептун", "Плутон"}));
+  EXPECT_EQ(names, QStringList({"Меркурий", "Венера", "Земля", "Луна", "Марс", "Юпитер", "Сатурн", "Уран", "Нептун",
+                                "Плутон"}));
   EXPECT_EQ(group->indexOfChild(earth), 2);  // "3 of 10"
   EXPECT_TRUE(earth->state().checked);
   EXPECT_TRUE(earth->state().checkable);

@@ -1,5 +1,7 @@
 // The program from start to end: its two windows, the message loop that
 // reports failures and goes on, the exit codes, and the last-resort box.
+#include "ui/qt/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -8,7 +10,6 @@
 
 #include "box_watcher.h"
 #include "support/initial_earth.h"
-#include "ui/qt/startup.h"
 
 namespace {
 

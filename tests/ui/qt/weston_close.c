@@ -10,9 +10,8 @@
 // header into libweston/.
 //   weston --backend=headless-backend.so --modules=/path/to/weston_close.so
 
-#include <signal.h>
-
 #include <libweston/libweston.h>
+#include <signal.h>
 #if __has_include(<libweston/desktop.h>)
 #include <libweston/desktop.h>
 #else

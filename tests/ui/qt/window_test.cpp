@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "box_watcher.h"
-#include "support/expected_form1.h"
-#include "support/initial_earth.h"
 #include "convert/error_box.h"
 #include "convert/fixed4.h"
+#include "support/expected_form1.h"
+#include "support/initial_earth.h"
 #include "ui/qt/startup.h"
 
 namespace {
@@ -156,18 +156,19 @@ void ClickAt(QWidget* client, QPoint where) {
 }
 
 TEST_F(MainWindow, TheWholeRectangleOfABodyButtonTakesTheClick) {
+  using TBodyButton = TRadioButton* TForm1::*;
   struct TClick {
-    TRadioButton* TForm1::*button;
+    TBodyButton button;
     int fromRight;  // pixels left of the button's right edge, in its middle row
-    TRadioButton* TForm1::*checked;
+    TBodyButton checked;
   };
   // Right of each caption, where only the rectangle is. Луна lies over the
   // right end of Земля's rectangle, so the click there goes to Луна.
   const TClick clicks[] = {
-      {&TForm1::RadioButton6, 20, &TForm1::RadioButton6}, {&TForm1::RadioButton5, 20, &TForm1::RadioButton5},
-      {&TForm1::RadioButton3, 20, &TForm1::RadioButton3}, {&TForm1::RadioButton2, 20, &TForm1::RadioButton2},
-      {&TForm1::RadioButton4, 20, &TForm1::RadioButton4}, {&TForm1::RadioButton7, 1, &TForm1::RadioButton7},
-      {&TForm1::RadioButton8, 20, &TForm1::RadioButton8}, {&TForm1::RadioButton9, 20, &TForm1::RadioButton9},
+      {&TForm1::RadioButton6, 20, &TForm1::RadioButton6},  {&TForm1::RadioButton5, 20, &TForm1::RadioButton5},
+      {&TForm1::RadioButton3, 20, &TForm1::RadioButton3},  {&TForm1::RadioButton2, 20, &TForm1::RadioButton2},
+      {&TForm1::RadioButton4, 20, &TForm1::RadioButton4},  {&TForm1::RadioButton7, 1, &TForm1::RadioButton7},
+      {&TForm1::RadioButton8, 20, &TForm1::RadioButton8},  {&TForm1::RadioButton9, 20, &TForm1::RadioButton9},
       {&TForm1::RadioButton10, 1, &TForm1::RadioButton10}, {&TForm1::RadioButton1, 55, &TForm1::RadioButton1},
       {&TForm1::RadioButton1, 20, &TForm1::RadioButton10}, {&TForm1::RadioButton1, 60, &TForm1::RadioButton1},
   };
@@ -183,10 +184,9 @@ TEST_F(MainWindow, TheWholeRectangleOfABodyButtonTakesTheClick) {
 }
 
 TEST_F(MainWindow, FocusFollowsTheTabOrderAndOnlyTheCheckedBody) {
-  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",
-                                          "Edit6",  "Edit7",  "Edit8",        "Button1", "Edit9", "Edit10",
-                                          "Edit11", "Edit12", "Edit13",       "Edit14", "Edit15", "Edit16",
-                                          "Edit17", "Edit18", "Edit1"};
+  const std::vector<std::string> earth = {"Edit1",  "Edit2",  "RadioButton1", "Edit3",  "Edit4",  "Edit5",  "Edit6",
+                                          "Edit7",  "Edit8",  "Button1",      "Edit9",  "Edit10", "Edit11", "Edit12",
+                                          "Edit13", "Edit14", "Edit15",       "Edit16", "Edit17", "Edit18", "Edit1"};
   EXPECT_EQ(FocusWalk(static_cast<int>(earth.size())), earth);
 
   form.RadioButton10->click();
@@ -200,7 +200,7 @@ TEST_F(MainWindow, FocusFollowsTheTabOrderAndOnlyTheCheckedBody) {
 // beside it, and Up from Mercury is Pluto at the bottom.
 TEST_F(MainWindow, ArrowKeysGoRoundTheBodiesInScreenOrderCheckingTheOneReached) {
   const std::pair<Qt::Key, const char*> moves[] = {
-      {Qt::Key_Down, "RadioButton10"}, {Qt::Key_Down, "RadioButton3"}, {Qt::Key_Up, "RadioButton10"},
+      {Qt::Key_Down, "RadioButton10"}, {Qt::Key_Down, "RadioButton3"},   {Qt::Key_Up, "RadioButton10"},
       {Qt::Key_Left, "RadioButton1"},  {Qt::Key_Right, "RadioButton10"}, {Qt::Key_Left, "RadioButton1"},
       {Qt::Key_Up, "RadioButton5"},    {Qt::Key_Left, "RadioButton6"},   {Qt::Key_Up, "RadioButton9"},
       {Qt::Key_Right, "RadioButton6"}, {Qt::Key_Left, "RadioButton9"},   {Qt::Key_Down, "RadioButton6"},
@@ -247,22 +247,29 @@ TEST_F(MainWindow, EnterInAFieldDoesNothingEnterOrSpaceOnTheButtonCalculates) {
 TEST_F(MainWindow, AClickWritesTheBodyAndTheElevenResults) {
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   const std::pair<TEdit*, const char*> shown[] = {
-      {form.Edit3, initial_earth::Radius},         {form.Edit4, initial_earth::Mu},
-      {form.Edit18, initial_earth::Propellant},    {form.Edit16, initial_earth::DVTotal},
-      {form.Edit15, initial_earth::DVPlane},       {form.Edit7, initial_earth::V1},
-      {form.Edit8, initial_earth::V2},             {form.Edit9, initial_earth::DVSum},
-      {form.Edit5, initial_earth::DV1},            {form.Edit6, initial_earth::DV2},
-      {form.Edit10, initial_earth::TransferTime},  {form.Edit11, initial_earth::TransferHours},
+      {form.Edit3, initial_earth::Radius},
+      {form.Edit4, initial_earth::Mu},
+      {form.Edit18, initial_earth::Propellant},
+      {form.Edit16, initial_earth::DVTotal},
+      {form.Edit15, initial_earth::DVPlane},
+      {form.Edit7, initial_earth::V1},
+      {form.Edit8, initial_earth::V2},
+      {form.Edit9, initial_earth::DVSum},
+      {form.Edit5, initial_earth::DV1},
+      {form.Edit6, initial_earth::DV2},
+      {form.Edit10, initial_earth::TransferTime},
+      {form.Edit11, initial_earth::TransferHours},
       {form.Edit12, initial_earth::TransferDays},
   };
-  for (const auto& [edit, text] : shown) EXPECT_EQ(edit->text().toStdString(), text) << edit->objectName().toStdString();
+  for (const auto& [edit, text] : shown)
+    EXPECT_EQ(edit->text().toStdString(), text) << edit->objectName().toStdString();
 }
 
 TEST_F(MainWindow, EachBodyButtonSelectsItsBody) {
   const std::pair<TRadioButton*, const char*> radii[] = {
-      {form.RadioButton6, "2440"},  {form.RadioButton5, "6052"},  {form.RadioButton1, "6371"},
+      {form.RadioButton6, "2440"},    {form.RadioButton5, "6052"},  {form.RadioButton1, "6371"},
       {form.RadioButton10, "1737.4"}, {form.RadioButton3, "3390"},  {form.RadioButton2, "69911"},
-      {form.RadioButton4, "58232"}, {form.RadioButton7, "25362"}, {form.RadioButton8, "24622"},
+      {form.RadioButton4, "58232"},   {form.RadioButton7, "25362"}, {form.RadioButton8, "24622"},
       {form.RadioButton9, "1195"},
   };
   for (const auto& [button, radius] : radii) {
@@ -272,8 +279,10 @@ TEST_F(MainWindow, EachBodyButtonSelectsItsBody) {
   }
 }
 
+using TField = TEdit* TForm1::*;
+
 struct TFailingInput {
-  TEdit* TForm1::*field;
+  TField field;
   const char* text;
   const char* shown;
 };
@@ -299,7 +308,7 @@ TEST_F(MainWindow, AFailureIsShownInTheErrorBoxAndTheWindowStaysUsable) {
     ASSERT_EQ(boxes.Seen().size(), 1u);
     const TSeenBox& box = boxes.Seen()[0];
     EXPECT_EQ(box.text.toStdString(), input.shown);
-    EXPECT_EQ(box.format, Qt::PlainText);  // a typed text shows as typed, never as markup
+    EXPECT_EQ(box.format, Qt::PlainText);    // a typed text shows as typed, never as markup
     EXPECT_EQ(box.caption, "window_tests");  // the executable's name, not the window's caption
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
@@ -419,7 +428,8 @@ TEST_F(MainWindow, AnnouncedLocaleChangeSwitchesTheSeparator) {
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].text, "'1737.4' is not a valid floating point value.");
 
-  if (before.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", before);
+  if (before.isNull()) qunsetenv("LC_ALL");
+  else qputenv("LC_ALL", before);
   announce();
   EXPECT_EQ(DecimalPointChar, RegionalDecimalPoint());
 }
@@ -431,8 +441,8 @@ struct TMessageEnding {
 
 TEST(ErrorBox, AddsAPeriodOnlyAfterACharacterAbovePeriod) {
   const TMessageEnding cases[] = {
-      {"Stop.", "Stop."}, {"Stop!", "Stop!"}, {"Stop)", "Stop)"}, {"Stop ", "Stop "}, {"Stop-", "Stop-"},
-      {"a/b/", "a/b/."}, {"Code 7", "Code 7."}, {"Stop", "Stop."}, {"", ""},
+      {"Stop.", "Stop."}, {"Stop!", "Stop!"},    {"Stop)", "Stop)"}, {"Stop ", "Stop "}, {"Stop-", "Stop-"},
+      {"a/b/", "a/b/."},  {"Code 7", "Code 7."}, {"Stop", "Stop."},  {"", ""},
   };
   for (const TMessageEnding& ending : cases) {
     TBoxWatcher boxes;
@@ -533,7 +543,8 @@ TEST(Form, OpensInsideTheScreen) {
     SCOPED_TRACE(placement.layout.Caption);
     TForm form({placement.layout, {}, {}, nullptr, nullptr, "TForm"});
     EXPECT_EQ(form.pos(), placement.frame.topLeft());
-    EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TStoredFrame::kFrameBorder, TStoredFrame::kTitleBar + 2 * TStoredFrame::kFrameBorder));
+    EXPECT_EQ(form.size(), placement.frame.size() - QSize(2 * TStoredFrame::kFrameBorder,
+                                                          TStoredFrame::kTitleBar + 2 * TStoredFrame::kFrameBorder));
   }
 }
 

@@ -2,9 +2,8 @@
 // ask of them (the arithmetic mode, class and font objects), the scroll
 // bars of a small window, a change of the monitor's density, minimising and
 // restoring the application, and the pictures of the taskbar's thumbnail.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -73,8 +72,9 @@ class Forms : public ::testing::Test {
 // would read or write another field than the one the command means.
 TEST_F(Forms, EachPublishedControlIsTheControlOfItsName) {
   const std::pair<HWND, const char*> published[] = {
-      {form->Edit1, "Edit1"},   {form->Edit17, "Edit17"},           {form->Edit18, "Edit18"},
-      {form->Label1, "Label1"}, {form->Label21, "Label21"},         {form->RadioButton1, "RadioButton1"},
+      {form->Edit1, "Edit1"},     {form->Edit17, "Edit17"},
+      {form->Edit18, "Edit18"},   {form->Label1, "Label1"},
+      {form->Label21, "Label21"}, {form->RadioButton1, "RadioButton1"},
       {form->Button1, "Button1"}, {form->RadioButton10, "RadioButton10"},
   };
   for (const auto& [handle, name] : published) EXPECT_EQ(handle, form->Control(name)) << name;
@@ -92,7 +92,8 @@ TEST_F(Forms, TheWindowsCarryTheIconTheFaceColourAndTheirLayout) {
       auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0));
       if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, classIcon));
       const int pixels = GetSystemMetricsForDpi(metric, GetDpiForWindow(window));
-      EXPECT_EQ(icon, LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED)) << kind;
+      EXPECT_EQ(icon, LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED))
+          << kind;
     }
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
     EXPECT_FALSE(IsWindowVisible(window));
@@ -184,7 +185,9 @@ TEST_F(Forms, FieldsHoldUtf16AndTheCoreSeesUtf8) {
   GetWindowTextW(form->Control("Edit9"), text, 32);
   EXPECT_STREQ(text, L"Земля 1,5 \u2026");
   SetWindowTextW(form->Control("Edit1"), L"\u00A0100");
-  EXPECT_EQ(form->ReadField(TField::Edit1), "\xC2\xA0" "100");
+  EXPECT_EQ(form->ReadField(TField::Edit1),
+            "\xC2\xA0"
+            "100");
 }
 
 TEST_F(Forms, TheApplicationWindowOwnsTheFormsAndTheTaskbarButton) {
@@ -247,8 +250,7 @@ TEST(WindowPicture, FitsTheLimitKeepingTheAspectRatio) {
       {{683, 445}, {120, 200}, {120, 78}},   // the width does
       {{100, 50}, {300, 300}, {300, 150}},   // larger where there is room
       {{1000, 1}, {10, 10}, {10, 1}},        // never thinner than a pixel
-      {{0, 445}, {200, 120}, {0, 0}},
-      {{683, 445}, {0, 120}, {0, 0}},
+      {{0, 445}, {200, 120}, {0, 0}},       {{683, 445}, {0, 120}, {0, 0}},
   };
   for (const auto& c : cases) {
     const SIZE fitted = FittedSize(c.size, c.limit);

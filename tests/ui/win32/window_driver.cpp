@@ -17,8 +17,8 @@
 //                                        WM_SETTINGCHANGE "intl" as the regional settings do
 //   window_driver screenshot FILE        the desktop as a 24-bit BMP file
 //   window_driver icon EXE               the sizes of the exe's MAINICON and its manifest
-#include <windows.h>
 #include <oleacc.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +30,10 @@ namespace {
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  std::string out(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  std::string out(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()),
+                      nullptr, nullptr);
   return out;
 }
 
@@ -67,7 +69,8 @@ std::wstring TextOf(HWND window) {
   // WM_GETTEXT, not GetWindowText, which does not ask another process's controls.
   const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  text.resize(
+      static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 
@@ -177,18 +180,15 @@ int Window(int seconds) {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
-  std::string out = "{\"hwnd\": " + Handle(form) + ", \"pid\": " + std::to_string(process) +
-                    ", \"caption\": " + Quoted(TextOf(form)) + ", \"frame\": " + Rect(frame) +
-                    ", \"client\": " + Rect(client) + ", \"work\": " + Rect(monitor.rcWork) +
-                    ", \"visible\": " + (IsWindowVisible(form) ? "true" : "false") +
-                    ", \"maximized\": " + (IsZoomed(form) ? "true" : "false") +
-                    ", \"minimized\": " + (IsIconic(form) ? "true" : "false") +
-                    ", \"style\": " + std::to_string(style) +
-                    ", \"face\": " + std::to_string(ClientPixel(form, 4, 4) == GetSysColor(COLOR_BTNFACE) ? 1 : 0) +
-                    ", \"dpi\": " + std::to_string(GetDpiForWindow(form)) +
-                    ", \"focus\": " + Handle(gui.hwndFocus) + ", \"active\": " + Handle(gui.hwndActive) +
-                    ", \"capture\": " + Handle(gui.hwndCapture) +
-                    ", \"windows\": [";
+  std::string out =
+      "{\"hwnd\": " + Handle(form) + ", \"pid\": " + std::to_string(process) +
+      ", \"caption\": " + Quoted(TextOf(form)) + ", \"frame\": " + Rect(frame) + ", \"client\": " + Rect(client) +
+      ", \"work\": " + Rect(monitor.rcWork) + ", \"visible\": " + (IsWindowVisible(form) ? "true" : "false") +
+      ", \"maximized\": " + (IsZoomed(form) ? "true" : "false") +
+      ", \"minimized\": " + (IsIconic(form) ? "true" : "false") + ", \"style\": " + std::to_string(style) +
+      ", \"face\": " + std::to_string(ClientPixel(form, 4, 4) == GetSysColor(COLOR_BTNFACE) ? 1 : 0) +
+      ", \"dpi\": " + std::to_string(GetDpiForWindow(form)) + ", \"focus\": " + Handle(gui.hwndFocus) +
+      ", \"active\": " + Handle(gui.hwndActive) + ", \"capture\": " + Handle(gui.hwndCapture) + ", \"windows\": [";
   bool first = true;
   for (HWND window : TopLevelWindows(process)) {
     out += std::string(first ? "" : ", ") + "{\"hwnd\": " + Handle(window) + ", \"class\": " + Quoted(ClassOf(window)) +
@@ -213,9 +213,10 @@ int Controls(HWND parent) {
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
     const std::wstring kind = ClassOf(child);
     const bool button = _wcsicmp(kind.c_str(), L"Button") == 0;
-    out += std::string(first ? "" : ", ") + "{\"hwnd\": " + Handle(child) + ", \"id\": " +
-           std::to_string(GetDlgCtrlID(child)) + ", \"class\": " + Quoted(kind) + ", \"rect\": " + Rect(rect) +
-           ", \"text\": " + Quoted(TextOf(child)) + ", \"style\": " + std::to_string(style) +
+    out += std::string(first ? "" : ", ") + "{\"hwnd\": " + Handle(child) +
+           ", \"id\": " + std::to_string(GetDlgCtrlID(child)) + ", \"class\": " + Quoted(kind) +
+           ", \"rect\": " + Rect(rect) + ", \"text\": " + Quoted(TextOf(child)) +
+           ", \"style\": " + std::to_string(style) +
            ", \"exstyle\": " + std::to_string(GetWindowLongPtrW(child, GWL_EXSTYLE)) +
            ", \"checked\": " + (button && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "true" : "false") +
            ", \"name\": " + Quoted(AccessibleName(child)) + "}";
@@ -284,8 +285,9 @@ int Box(DWORD process, int seconds) {
   GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &monitor);
   HWND owner = GetWindow(box, GW_OWNER);
   HWND form = FindWindowW(L"TForm1", nullptr);
-  std::string out = "{\"hwnd\": " + Handle(box) + ", \"caption\": " + Quoted(TextOf(box)) + ", \"text\": " + Quoted(text) +
-                    ", \"buttons\": " + buttons + "], \"icon\": " + (icon != nullptr ? "true" : "false") +
+  std::string out = "{\"hwnd\": " + Handle(box) + ", \"caption\": " + Quoted(TextOf(box)) +
+                    ", \"text\": " + Quoted(text) + ", \"buttons\": " + buttons +
+                    "], \"icon\": " + (icon != nullptr ? "true" : "false") +
                     ", \"red\": " + std::to_string(icon != nullptr ? RedShare(icon) : 0.0) +
                     ", \"frame\": " + Rect(frame) + ", \"work\": " + Rect(monitor.rcWork) +
                     ", \"owner\": " + Handle(owner) + ", \"ownerClass\": " + Quoted(owner ? ClassOf(owner) : L"") +
@@ -419,7 +421,8 @@ int wmain(int argc, wchar_t** argv) {
     std::puts("}");
     return 0;
   }
-  if (command == L"box") return Box(static_cast<DWORD>(std::atoi(arg(2).c_str())), argc > 3 ? std::atoi(arg(3).c_str()) : 30);
+  if (command == L"box")
+    return Box(static_cast<DWORD>(std::atoi(arg(2).c_str())), argc > 3 ? std::atoi(arg(3).c_str()) : 30);
   if (command == L"ok") return Ok(ParseHandle(arg(2).c_str()));
   if (command == L"decimal") return Decimal(arg(2));
   if (command == L"icon") return Icon(argv[2]);
