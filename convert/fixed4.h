@@ -26,11 +26,12 @@ extern char DecimalPointChar;
 
 // The separator that the user's regional settings give: their one-byte
 // decimal point, else '.'. On POSIX systems the environment's locale
-// (LC_ALL, LC_NUMERIC, LANG); on Windows the user's regional format, as it
-// stands at the moment of the call.
+// (LC_ALL, LC_NUMERIC, LANG); on Windows the user's regional format; in a
+// browser the first preferred language's decimal symbol; each as it stands
+// at the moment of the call.
 char RegionalDecimalPoint();
 // Sets DecimalPointChar from the regional settings: at start-up and again
-// whenever the desktop announces a change of them.
+// whenever the platform announces a change of them.
 void ReadDecimalPointChar();
 
 // Reads a field's text. The text ends at its end or at a NUL byte. What it

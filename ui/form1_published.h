@@ -8,7 +8,9 @@
 //   BindPublished([this]<class C>(const std::string& name) { return this->template Find<C>(name); });
 //   form.Edit17->text();   // "3300" with Qt
 //
-// On Win32 every control is a window handle, so each type is HWND__.
+// On Win32 every control is a window handle, so each type is HWND__; on
+// the page each is the control's entry in the stored layout, by which the
+// form finds its element.
 #pragma once
 
 #include <cstddef>
