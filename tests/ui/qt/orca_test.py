@@ -66,7 +66,12 @@ def cut_short(value, utterance):
 
 
 # Orca, its debug output written line by line so that the test reads each
-# utterance as it is made (Orca opens the file with a block buffer).
+# utterance as it is made (Orca opens the file with a block buffer). Orca
+# refuses to start while any process of the same user on the machine is
+# named orca (its otherOrcas asks `pgrep -u UID -x orca`), such as the Orca
+# of another build's test running at the same time; in the session of its
+# own that the test makes, the Orca it starts is the only one, so that
+# check answers none.
 ORCA = ["/usr/bin/python3", "-c", """
 import builtins, runpy, sys
 log = sys.argv[sys.argv.index("--debug-file") + 1]
@@ -77,7 +82,10 @@ def line_buffered_open(file, mode="r", *rest, **named):
     return block_buffered_open(file, mode, *rest, **named)
 builtins.open = line_buffered_open
 sys.argv[0] = "/usr/bin/orca"
-runpy.run_path("/usr/bin/orca", run_name="__main__")
+main = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"]
+if "otherOrcas" in main.__globals__:
+    main.__globals__["otherOrcas"] = lambda: []
+sys.exit(main())
 """]
 
 
@@ -134,7 +142,6 @@ class Session:
         self._start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._start_speech()
         self.speech = SpeechLog(os.path.join(self.scratch, "orca-debug.out"))
-        # Orca refuses to start beside another Orca of the same user.
         orca_output = os.path.join(self.scratch, "orca.out")
         with open(orca_output, "w") as output:
             self.orca = self._start(ORCA + ["--disable", "braille", "--disable", "braille-monitor",

@@ -37,7 +37,12 @@ INITIAL_EARTH = [  # the press with the initial texts on Earth, in the order of 
     ("Edit7", "7848.039"), ("Edit8", "7788.0929"), ("Edit9", "59.9453"), ("Edit5", "30.0301"),
     ("Edit6", "29.9152"), ("Edit10", "2620.4405"), ("Edit11", "0.7279"), ("Edit12", "0.0303"),
 ]
-# The files of a Wine prefix that are Windows modules: loaded, never written.
+# Wine's address space without randomisation, as cmake/wine_run.sh runs it:
+# else the loader's heap lands on the shared user data now and then, and
+# Wine ends before the program starts.
+WINE_LAYOUT = ["setarch", "-R"]
+# The files of a Wine prefix that are Windows modules: loaded, never written
+# (the prefix is made anew when Wine changes, cmake/wine.cmake).
 PREFIX_MODULES = (".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".ds", ".msstyles")
 FOCUS_ORDER = ["Edit1", "Edit2", "RadioButton1", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button1",
                "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18"]
@@ -132,17 +137,8 @@ class Session:
         return child
 
     def _wine(self, *command, check=True, timeout=120):
-        """Runs a Wine program to its end. The programs run so (the driver,
-        reg, the form tests) each say something on standard output whenever
-        they run, so one that ends with a failure having said nothing never
-        ran: Wine could not start it (seen once, in a CI run). It is
-        run once more, after what Wine said is shown."""
+        """Runs a Wine program to its end."""
         result = self._run_wine(command, timeout)
-        if result.returncode != 0 and not result.stdout:
-            print(f"wine {' '.join(command)} ended with {result.returncode} before the program spoke; once more."
-                  f" Wine said: {result.stderr[-1000:]!r}", flush=True)
-            time.sleep(1)
-            result = self._run_wine(command, timeout)
         if check and result.returncode != 0:
             raise AssertionError(f"wine {' '.join(command)} ended with {result.returncode}: {result.stdout[-500:]!r};"
                                  f" Wine said {result.stderr[-1000:]!r}")
@@ -153,7 +149,7 @@ class Session:
         # program starts (the desktop's explorer) keeps the streams it
         # inherited open for as long as it runs.
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
-            result = subprocess.run([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
+            result = subprocess.run([*WINE_LAYOUT, self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
                                     stdout=output, stderr=errors, timeout=timeout)
             output.seek(0)
             errors.seek(0)
@@ -161,7 +157,9 @@ class Session:
         return result
 
     def _make_prefix(self, size):
-        # A copy of the build's prefix, which Wine made once at build time.
+        # A copy of the build's template prefix, which Wine made once at
+        # build time and in which no Wine runs, so that nothing changes in
+        # it while it is copied.
         # Its modules, most of its 700 MB, are linked rather than copied:
         # Wine loads them and never writes them, while everything it does
         # write (the registry, ini files) is a copy of the case's own.
@@ -191,7 +189,7 @@ class Session:
         """Starts the program (through `start` with its options when given)."""
         program = program or self.args.program
         command = ["start", "/wait", *arguments, "/unix", program] if arguments else [program]
-        return subprocess.Popen([self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
+        return subprocess.Popen([*WINE_LAYOUT, self.args.wine, *command], env=self.env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def drive(self, *command, check=True):
@@ -765,7 +763,7 @@ def main():
     args = parser.parse_args()
     for option in ("template", "program", "driver", "fatal_probe", "form_tests", "work"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("Xvfb", "xdotool", "setarch"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing", file=sys.stderr)
             return 1
