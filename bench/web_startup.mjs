@@ -11,7 +11,9 @@
 //   after one start of each that is not counted. Both pages are timed to
 //   their first contentful paint. The page's first result is the later of
 //   that paint and Edit18's text being written in answer to a press of
-//   Button1 issued the moment Button1 exists: a press that the page keeps
+//   Button1 issued at that paint, the first moment a person could press it
+//   (Button1 is in the HTML, so it exists before any script could keep a
+//   press): a press that the page keeps
 //   and answers once its module is up counts when it is answered; a press
 //   it loses ends the benchmark. The bare page has nothing to compute: its
 //   first result is its first paint. Budget: the page's first result under
@@ -61,13 +63,17 @@ function timeFirstResult() {
       if (this.id === 'Edit18' && window.pressedAt !== undefined && text !== '') window.writtenAt ??= performance.now();
     },
   });
-  new MutationObserver((_, observer) => {
+  // The press the moment a person could make it: once the page has painted
+  // Button1. (The page's HTML holds the form, so Button1 exists while the
+  // parser still runs, before any of the page's scripts could keep a press.)
+  new PerformanceObserver((list, observer) => {
+    if (!list.getEntriesByName('first-contentful-paint').length) return;
+    observer.disconnect();
     const button = document.getElementById('Button1');
     if (!button) return;
-    observer.disconnect();
     window.pressedAt = performance.now();
     button.click();
-  }).observe(document, {childList: true, subtree: true});
+  }).observe({type: 'paint', buffered: true});
 }
 
 // Until the page has painted and, where it computes, answered the press.

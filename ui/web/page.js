@@ -16,6 +16,13 @@
 // Once the page is up, the service worker (sw.js) keeps the site for
 // visits without a network.
 const root = document.documentElement;
+
+// The module's code is compiled from the moment this script runs, from the
+// file that index.html preloads, while its loader is still being fetched and
+// evaluated; the loader then only instantiates it (its instantiateWasm hook).
+const compiled = typeof WebAssembly === "object" && typeof WebAssembly.compileStreaming === "function"
+    ? WebAssembly.compileStreaming(fetch("manevr.wasm")) : null;
+compiled?.catch(() => {});
 const form = document.querySelector("main.form");
 const status = form?.querySelector(".status");
 const errorBox = document.getElementById("ErrorBox");
@@ -153,7 +160,12 @@ if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
-  import("./manevr.js").then(module => module.default()).then(running, unsupported);
+  const instantiateWasm = (imports, receive) => {
+    compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => [instance, module]))
+        .then(([instance, module]) => receive(instance, module), unsupported);
+    return {};
+  };
+  import("./manevr.js").then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
 }
 
 // The worker is registered once the page has loaded and the browser is
