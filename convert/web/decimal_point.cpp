@@ -20,6 +20,7 @@ MANEVR_JS_DEPS(manevr_regional_separator, "$stringToUTF8,$lengthBytesUTF8")
 
 // The first preferred language into `buffer` as UTF-8 with its NUL, and its
 // length; -1 where there is none or it does not fit.
+// clang-format off
 EM_JS(int, BrowserFirstLanguage, (char* buffer, int size), {
   try {
     const languages = typeof navigator === "object" && navigator ? navigator.languages : undefined;
@@ -32,7 +33,9 @@ EM_JS(int, BrowserFirstLanguage, (char* buffer, int size), {
     return -1;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, BrowserDecimalSymbol, (), {
   try {
     const languages = typeof navigator === "object" && navigator ? navigator.languages : undefined;
@@ -45,6 +48,7 @@ EM_JS(int, BrowserDecimalSymbol, (), {
     return 46;
   }
 });
+// clang-format on
 
 char RegionalDecimalPoint() {
   char language[16];

@@ -28,6 +28,7 @@ MANEVR_JS_DEPS(manevr_web_error_box, "$UTF8ToString,$stringToUTF8")
 
 // The path of the module's URL, percent-encoding undone, into a buffer of
 // `size` bytes.
+// clang-format off
 EM_JS(void, ManevrModulePath, (char* buffer, int size), {
   let path = "manevr.wasm";
   try {
@@ -36,6 +37,7 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
   }
   stringToUTF8(path, buffer, size);
 });
+// clang-format on
 
 // Fills the box `id` (its caption, icon, text and OK are id + "Caption",
 // "Icon", "Text", "OK") and opens it, its text still empty (ManevrShowText
@@ -43,6 +45,7 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
 // clipboard. Texts come with their lengths in bytes, NUL characters and
 // all. Gives the message's length in UTF-16 units, the units that
 // ManevrShowText counts. A fatal box hides the page for good.
+// clang-format off
 EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLength, const char* iconName,
                            const char* text, int textLength, const char* copied, int copiedLength, bool fatal), {
   const name = UTF8ToString(id);
@@ -97,6 +100,7 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   message.style.minWidth = "0";
   return box.manevrMessage.length;
 });
+// clang-format on
 
 // Shows in the open box `id` its whole message (kept < 0) or the message's
 // middle replaced by "…", with `kept` UTF-16 units of each end or fewer:
@@ -114,6 +118,7 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
 // character of that many marks, for seconds, at each measure. The runs are
 // looked for from each end only as far as the ends kept reach, so that a
 // long message is read no further than it is shown.
+// clang-format off
 EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
@@ -220,6 +225,7 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   const tail = Math.max(after(Math.max(text.length - kept, 0)), lastRunAfter(text.length - kept), head);
   return measured(shown(text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail)));
 });
+// clang-format on
 
 namespace {
 
@@ -235,8 +241,9 @@ std::string ModulePath() {
 // (FittingEnds) as the desktop's boxes elide theirs.
 void OpenBox(const char* id, const std::string& caption, const std::string& text, bool fatal) {
   const std::string copied = CopiedBoxText(caption, text);
-  const int length = ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
-                                   static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
+  const int length =
+      ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
+                    static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
   const std::size_t kept = FittingEnds(static_cast<std::size_t>(length), [&](std::size_t ends) {
     return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends), false);
   });

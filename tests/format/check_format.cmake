@@ -1,7 +1,7 @@
-# cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<tree> -DNOT_YET=<folders> -P check_format.cmake
+# cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<tree> -P check_format.cmake
 # Fails when clang-format would change any C++ file of the tree's source
-# folders outside NOT_YET, naming each place, or when clang-format is
-# missing (debian/control names it; tools/install-deps.sh installs it).
+# folders, naming each place, or when clang-format is missing
+# (debian/control names it; tools/install-deps.sh installs it).
 if(NOT CLANG_FORMAT)
   message(FATAL_ERROR "clang-format is missing: install it (make deps)")
 endif()
@@ -14,20 +14,10 @@ foreach(folder IN LISTS folders)
   endforeach()
 endforeach()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${patterns})
+# The web tests' npm packages are others' code.
+list(FILTER files EXCLUDE REGEX "(^|/)node_modules/")
 
-set(checked "")
-foreach(file IN LISTS files)
-  set(left_out FALSE)
-  foreach(folder IN LISTS NOT_YET)
-    string(FIND "${file}" "${folder}/" at)
-    if(at EQUAL 0)
-      set(left_out TRUE)
-    endif()
-  endforeach()
-  if(NOT left_out)
-    list(APPEND checked ${file})
-  endif()
-endforeach()
+set(checked ${files})
 list(SORT checked)
 list(LENGTH checked count)
 if(count EQUAL 0)

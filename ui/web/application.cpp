@@ -4,9 +4,11 @@
 
 #include "convert/fixed4.h"
 
+// clang-format off
 EM_JS(void, ManevrListenForLanguages, (), {
   window.addEventListener("languagechange", () => Module["_manevr_LanguageChange"]());
 });
+// clang-format on
 
 // The page's counterpart of the desktop's announcement of new regional
 // settings.

@@ -18,20 +18,25 @@ MANEVR_JS_DEPS(manevr_web_form, "$UTF8ToString,$stringToUTF8,$lengthBytesUTF8")
 // The page holds every control already, written from the same stored
 // layout when the page was built (page_html.cpp): the form binds to them.
 // false when the page has no element of that id.
+// clang-format off
 EM_JS(bool, ManevrHasElement, (const char* name), {
   return document.getElementById(UTF8ToString(name)) !== null;
 });
+// clang-format on
 
 // A push button's click calls manevr_ButtonClick(form, control) in the module.
+// clang-format off
 EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control), {
   document.getElementById(UTF8ToString(name)).addEventListener("click", () => Module["_manevr_ButtonClick"](form, control));
 });
+// clang-format on
 
 // An arrow key on a radio button checks and focuses the button that
 // manevr_RadioArrow names, the browser's own arrow keys kept out, so that
 // every engine goes round the group alike. key: TArrowKey. The checked
 // button is the group's one stop: the others are out of the focus order
 // (tabindex -1), whichever way the check moves (a click, Space, an arrow).
+// clang-format off
 EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* control), {
   const input = document.getElementById(UTF8ToString(name)).querySelector("input");
   const rove = checked => {
@@ -50,10 +55,12 @@ EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* co
     nextInput.focus();
   });
 });
+// clang-format on
 
 // Shown, the focus on its first stop unless the user has put it elsewhere
 // while the page was starting; in a field, the caret after its text, as a
 // field whose text a program set has it (WebKit would select all of it).
+// clang-format off
 EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
   document.getElementById(UTF8ToString(name)).hidden = false;
   const focused = document.activeElement;
@@ -63,11 +70,13 @@ EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
     (stop.querySelector("input") || stop).focus();
   }
 });
+// clang-format on
 
 // An edit's value, another control's caption (a radio button's is the text
 // beside its input), as a copy in UTF-8 that the caller frees, NUL
 // characters included, hence the length in bytes; a lone surrogate, which
 // UTF-8 cannot hold, becomes U+FFFD, as the desktop's conversion writes it.
+// clang-format off
 EM_JS(char*, ManevrText, (const char* name, int* length), {
   const element = document.getElementById(UTF8ToString(name));
   const text = element.tagName === "INPUT" ? element.value : element.textContent;
@@ -77,8 +86,10 @@ EM_JS(char*, ManevrText, (const char* name, int* length), {
   HEAP32[length >> 2] = bytes.length;
   return copy;
 });
+// clang-format on
 
 // The text of `length` bytes of UTF-8, NUL characters and all.
+// clang-format off
 EM_JS(void, ManevrSetText, (const char* name, const char* text, int length), {
   const element = document.getElementById(UTF8ToString(name));
   const value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
@@ -90,11 +101,14 @@ EM_JS(void, ManevrSetText, (const char* name, const char* text, int length), {
     element.textContent = value;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(bool, ManevrChecked, (const char* name), {
   const input = document.getElementById(UTF8ToString(name)).querySelector("input[type=radio]");
   return input !== null && input.checked;
 });
+// clang-format on
 
 namespace {
 

@@ -87,12 +87,13 @@ std::string RadioButton(const TStoredForm& form, const TLaidOutControl& button) 
 std::string Stop(const TStoredForm& form, const TLaidOutControl& control) {
   if (control.Kind == ckEdit)
     return "<input type=\"text\" id=\"" + Escaped(control.Name) + "\" class=\"edit\" value=\"" + Escaped(control.Text) +
-           "\" inputmode=\"decimal\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\" autocorrect=\"off\">\n";
+           "\" inputmode=\"decimal\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\" "
+           "autocorrect=\"off\">\n";
   if (control.Kind == ckButton)
-    return "<button type=\"button\" id=\"" + Escaped(control.Name) + "\" class=\"button\">" +
-           Escaped(control.Text) + "</button>\n";
-  std::string group = "<div role=\"radiogroup\" aria-label=\"" + Escaped(form.RadioGroup ? form.RadioGroup : "") +
-                      "\">\n";
+    return "<button type=\"button\" id=\"" + Escaped(control.Name) + "\" class=\"button\">" + Escaped(control.Text) +
+           "</button>\n";
+  std::string group =
+      "<div role=\"radiogroup\" aria-label=\"" + Escaped(form.RadioGroup ? form.RadioGroup : "") + "\">\n";
   for (const std::size_t i : RadioGroupOrder(form)) group += RadioButton(form, form.Controls[i]);
   return group + "</div>\n";
 }
@@ -115,15 +116,15 @@ std::string FormHtml(const TStoredForm& form, bool main) {
     if (label.Kind != ckLabel || CaptionedField(form, label)) continue;
     std::size_t at = stops.size();
     for (std::size_t s = 0; s < stops.size(); ++s) {
-      if (OnScreenBefore(label, form.Controls[stops[s]]) && (at == stops.size() ||
-                                                              OnScreenBefore(form.Controls[stops[s]],
-                                                                             form.Controls[stops[at]])))
+      if (OnScreenBefore(label, form.Controls[stops[s]]) &&
+          (at == stops.size() || OnScreenBefore(form.Controls[stops[s]], form.Controls[stops[at]])))
         at = s;
     }
     before[at] += Label(form, label);
   }
-  std::string out = "<main id=\"" + id + "\" class=\"form\" aria-labelledby=\"" + id + "Caption\" aria-busy=\"true\">\n" +
-                    "<h1 id=\"" + id + "Caption\" class=\"heading\">" + Escaped(form.Frame.Caption) + "</h1>\n";
+  std::string out = "<main id=\"" + id + "\" class=\"form\" aria-labelledby=\"" + id +
+                    "Caption\" aria-busy=\"true\">\n" + "<h1 id=\"" + id + "Caption\" class=\"heading\">" +
+                    Escaped(form.Frame.Caption) + "</h1>\n";
   for (std::size_t s = 0; s < stops.size(); ++s) {
     const TLaidOutControl& stop = form.Controls[stops[s]];
     out += before[s];

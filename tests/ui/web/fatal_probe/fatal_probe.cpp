@@ -9,9 +9,11 @@
 #include "convert/arithmetic.h"
 #include "ui/web/startup.h"
 
+// clang-format off
 EM_JS(bool, ManevrProbeWantsBadAlloc, (), {
   return new URLSearchParams(location.search).get("kind") === "bad_alloc";
 });
+// clang-format on
 
 namespace {
 
