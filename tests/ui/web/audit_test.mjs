@@ -158,8 +158,17 @@ async function audit(browser, state) {
 }
 
 // A pointer press of Button1, scrolled into view first as a user would
-// (on a phone the typed field may have taken it off the screen).
-async function pressButton1(browser) {
+// (on a phone the typed field may have taken it off the screen). WebKitGTK's
+// driver places its pointer wrongly on a page scrolled that far (the click
+// lands on the form beside the button, more or less often as the page
+// lies): there Space on the focused button presses it, as a keyboard user
+// does.
+async function pressButton1(browser, engine) {
+  if (engine === 'webkit') {
+    await browser.evaluate(() => document.getElementById('Button1').focus());
+    await browser.press('Space');
+    return;
+  }
   await browser.evaluate(() => document.getElementById('Button1').scrollIntoView({block: 'center'}));
   await browser.click('#Button1');
 }
@@ -181,7 +190,7 @@ if (args.check === 'axe') {
         await t.test('fresh', () => audit(browser, `${name}, the fresh page`));
 
         await t.test('after a press', async () => {
-          await pressButton1(browser);
+          await pressButton1(browser, engine);
           assert.notEqual(await browser.evaluate(() => document.getElementById('Edit18').value), '');
           await audit(browser, `${name}, after a press of Button1`);
         });
@@ -193,7 +202,7 @@ if (args.check === 'axe') {
             field.select();
           });
           await browser.type('3,3,0');
-          await pressButton1(browser);
+          await pressButton1(browser, engine);
           assert.equal(await browser.evaluate(() => document.getElementById('ErrorBox').open), true,
                        'a bad number opens the box');
           await audit(browser, `${name}, with the error box open`);
