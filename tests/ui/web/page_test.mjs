@@ -15,7 +15,7 @@ import {openBrowser} from './browsers.mjs';
 import {serveFolder} from './server.mjs';
 import {
   bodyButtonCycle, checkedBody, controlRects, errorBox, fieldTexts, focusOrder, focusedControl, kFieldNames,
-  nativeOutcomes, options, pageReady, setFieldTexts, spokenForm, storedLayout,
+  nativeOutcomes, options, pageReady, setFieldTexts, spokenForm, storedLayout, watchCopies,
 } from './site.mjs';
 
 const args = options();
@@ -399,16 +399,7 @@ describe(`${engine}: the error box`, () => {
     assert.equal(box.okFocused, true);
     await shot(browser, 'error-box-long');
     // Ctrl+C in the box copies its text, the whole message in it.
-    // What the page puts on the clipboard, as it puts it there (Firefox lets
-    // no later listener read a copy event's data).
-    await browser.evaluate(() => {
-      window.copiedText = null;
-      const setData = DataTransfer.prototype.setData;
-      DataTransfer.prototype.setData = function (type, data) {
-        if (type === 'text/plain') window.copiedText = data;
-        return setData.call(this, type, data);
-      };
-    });
+    await browser.evaluate(watchCopies);
     if (kKeysPressButtons) {
       await browser.press('Control+c');
       const copied = await browser.evaluate(() => window.copiedText);

@@ -93,6 +93,18 @@ export async function pageReady() {
   }
 }
 
+// From now on window.copiedText is what the page puts on the clipboard as
+// text, as it puts it there (Firefox lets no later listener read a copy
+// event's data); null until it does.
+export function watchCopies() {
+  window.copiedText = null;
+  const setData = DataTransfer.prototype.setData;
+  DataTransfer.prototype.setData = function (type, data) {
+    if (type === 'text/plain') window.copiedText = data;
+    return setData.call(this, type, data);
+  };
+}
+
 // The name of the control that has the focus: a body button is its label's id.
 export function focusedControl() {
   const e = document.activeElement;

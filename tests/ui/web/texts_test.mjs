@@ -12,7 +12,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {openBrowser} from './browsers.mjs';
 import {serveFolder} from './server.mjs';
-import {checkedBody, errorBox, fieldTexts, nativeOutcomes, options, pageReady, setFieldTexts} from './site.mjs';
+import {checkedBody, errorBox, fieldTexts, nativeOutcomes, options, pageReady, setFieldTexts, watchCopies} from './site.mjs';
 
 const args = options();
 const engine = args.engine;
@@ -32,16 +32,7 @@ async function openPage(t) {
   await browser.setViewport({width: 800, height: 600});
   await browser.goto(server.url);
   await browser.evaluate(pageReady);
-  // What the page puts on the clipboard, as it puts it there (Firefox lets
-  // no later listener read a copy event's data).
-  await browser.evaluate(() => {
-    window.copiedText = null;
-    const setData = DataTransfer.prototype.setData;
-    DataTransfer.prototype.setData = function (type, data) {
-      if (type === 'text/plain') window.copiedText = data;
-      return setData.call(this, type, data);
-    };
-  });
+  await browser.evaluate(watchCopies);
   return browser;
 }
 
