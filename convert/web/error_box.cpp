@@ -11,7 +11,8 @@
 //
 // The stop icon is named for screen readers as on the desktop (kStopIconName).
 // The application's title comes from the page's module, the .wasm file
-// that the page loaded: manevr.wasm gives "manevr". WebAssembly code has no
+// that the page loaded, without the content tag that the build put into
+// its name: manevr.0123456789ab.wasm gives "manevr". WebAssembly code has no
 // address that a page could read, so the last-resort box names the place
 // as 0.
 #include "convert/error_box.h"
@@ -26,8 +27,8 @@
 
 MANEVR_JS_DEPS(manevr_web_error_box, "$UTF8ToString,$stringToUTF8")
 
-// The path of the module's URL, percent-encoding undone, into a buffer of
-// `size` bytes.
+// The path of the module's URL, percent-encoding undone and the content
+// tag taken out of its file name, into a buffer of `size` bytes.
 // clang-format off
 EM_JS(void, ManevrModulePath, (char* buffer, int size), {
   let path = "manevr.wasm";
@@ -35,7 +36,7 @@ EM_JS(void, ManevrModulePath, (char* buffer, int size), {
     path = decodeURIComponent(new URL(wasmBinaryFile, document.baseURI).pathname);
   } catch (e) {
   }
-  stringToUTF8(path, buffer, size);
+  stringToUTF8(path.replace(/[.][0-9a-f]{12}([.]wasm)$/, "$1"), buffer, size);
 });
 // clang-format on
 

@@ -1,14 +1,34 @@
-# Writes the page's index.html and manevr.css into SITE from their sources
-# in ui/web and the stored layout, which the generator (page_html.cpp, built
-# for Node) gives as markup and as placing rules: @FORMS@ in index.html
-# becomes the forms, and the rules follow manevr.css's own.
+# Writes the page into SITE: index.html and the files it loads, from their
+# sources in ui/web, the stored layout, which the generator (page_html.cpp,
+# built for Node) gives as markup and as placing rules, and the program
+# (LOADER, emscripten's loader, beside its MODULE, the .wasm): @FORMS@ in
+# index.html becomes the forms, and the rules follow manevr.css's own.
 #
-#   cmake -DNODE=node -DGENERATOR=manevr_page.js -DSOURCE=ui/web -DSITE=build/web/site -P make_page.cmake
-foreach(name NODE GENERATOR SOURCE SITE)
+# Each file that index.html loads is named after its content: the first 12
+# hex digits of its SHA-256 between its stem and its extension
+# (manevr.0123456789ab.wasm). A browser may keep such a file for good and
+# hand it to any page that asks for that name, from any build: a name is one
+# content. So each file is written after the ones it names, and its name
+# taken from what was written: the module, the loader (which names the
+# module), the stylesheet, page.js (the loader and the module), then
+# index.html, which keeps its name.
+#
+#   cmake -DNODE=node -DGENERATOR=manevr_page.js -DSOURCE=ui/web -DSITE=build/web/site
+#         -DLOADER=program/manevr.js -DMODULE=program/manevr.wasm -P make_page.cmake
+foreach(name NODE GENERATOR SOURCE SITE LOADER MODULE)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "make_page.cmake: -D${name}= is missing")
   endif()
 endforeach()
+
+# Renames SITE/FILE (stem.extension) to its content's name, given in OUT.
+function(name_by_content file out)
+  file(SHA256 ${SITE}/${file} digest)
+  string(SUBSTRING ${digest} 0 12 tag)
+  string(REGEX REPLACE "^([^.]+)\\." "\\1.${tag}." named ${file})
+  file(RENAME ${SITE}/${file} ${SITE}/${named})
+  set(${out} ${named} PARENT_SCOPE)
+endfunction()
 
 # emscripten 3.1.6's loader takes Node 18's and 20's built-in fetch for a
 # browser's and fails on a file path; without it, it reads the file.
@@ -20,7 +40,26 @@ foreach(part html css)
   endif()
 endforeach()
 
-set(FORMS "${generated_html}")
-configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+file(COPY_FILE ${MODULE} ${SITE}/manevr.wasm)
+name_by_content(manevr.wasm MANEVR_MODULE)
+
+# The loader names its module by the file name that the linker gave it, as a
+# string (once or twice by emscripten, once more by the error box's
+# JavaScript), and finds it beside itself.
+file(READ ${LOADER} loader)
+string(REGEX REPLACE "([\"'])manevr\\.wasm([\"'])" "\\1${MANEVR_MODULE}\\2" named_loader "${loader}")
+if(named_loader STREQUAL loader OR named_loader MATCHES "manevr\\.wasm")
+  message(FATAL_ERROR "make_page.cmake: ${LOADER} names manevr.wasm otherwise than as a string of its own")
+endif()
+file(WRITE ${SITE}/manevr.js "${named_loader}")
+name_by_content(manevr.js MANEVR_LOADER)
+
 file(READ ${SOURCE}/manevr.css stylesheet)
 file(WRITE ${SITE}/manevr.css "${stylesheet}\n/* The stored layout's places, written by the build. */\n${generated_css}")
+name_by_content(manevr.css MANEVR_STYLESHEET)
+
+configure_file(${SOURCE}/page.js ${SITE}/page.js @ONLY)
+name_by_content(page.js MANEVR_PAGE_SCRIPT)
+
+set(FORMS "${generated_html}")
+configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)

@@ -21,7 +21,7 @@ const root = document.documentElement;
 // file that index.html preloads, while its loader is still being fetched and
 // evaluated; the loader then only instantiates it (its instantiateWasm hook).
 const compiled = typeof WebAssembly === "object" && typeof WebAssembly.compileStreaming === "function"
-    ? WebAssembly.compileStreaming(fetch("manevr.wasm")) : null;
+    ? WebAssembly.compileStreaming(fetch("@MANEVR_MODULE@")) : null;
 compiled?.catch(() => {});
 const form = document.querySelector("main.form");
 const status = form?.querySelector(".status");
@@ -165,7 +165,7 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
         .then(([instance, module]) => receive(instance, module), unsupported);
     return {};
   };
-  import("./manevr.js").then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
+  import("./@MANEVR_LOADER@").then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
 }
 
 // The worker is registered once the page has loaded and the browser is

@@ -1,11 +1,22 @@
 # Writes the site's service worker: sw.js.in with the site's files and the
 # SHA-256 of each, and a cache name made of the version and a digest of
 # those files, so that any change to the site is a new cache; without the
-# template's comments.
-#   cmake -DTEMPLATE=sw.js.in -DSITE=site -DVERSION=1.2 -DFILES="index.html;..." -P service_worker.cmake
+# template's comments. A file may be given by a pattern of its name
+# (manevr.*.wasm, for a name that the build took from its content), which
+# must match exactly one file of the site.
+#   cmake -DTEMPLATE=sw.js.in -DSITE=site -DVERSION=1.2 -DFILES="index.html;manevr.*.wasm;..." -P service_worker.cmake
+set(names "")
+foreach(pattern IN LISTS FILES)
+  file(GLOB matched LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/${pattern})
+  list(LENGTH matched count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "service_worker.cmake: ${count} files of ${SITE} match ${pattern}, not one: ${matched}")
+  endif()
+  list(APPEND names ${matched})
+endforeach()
 set(digests "")
 set(entries "")
-foreach(file IN LISTS FILES)
+foreach(file IN LISTS names)
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
   list(APPEND entries "\"${file}\": \"${digest}\"")

@@ -14,8 +14,8 @@ import {after, before, describe, test} from 'node:test';
 import {openBrowser} from './browsers.mjs';
 import {serveFolder} from './server.mjs';
 import {
-  bodyButtonCycle, checkedBody, controlRects, errorBox, fieldTexts, focusOrder, focusedControl, kFieldNames,
-  nativeOutcomes, options, pageReady, setFieldTexts, spokenForm, storedLayout, watchCopies,
+  bodyButtonCycle, checkedBody, contentNamedFiles, controlRects, errorBox, fieldTexts, focusOrder, focusedControl,
+  kFieldNames, nativeOutcomes, options, pageReady, setFieldTexts, spokenForm, storedLayout, watchCopies,
 } from './site.mjs';
 
 const args = options();
@@ -650,7 +650,8 @@ describe(`${engine}: the document`, () => {
   // go. Classic WebDriver's navigation waits for the page's load, which
   // waits for that file: WebKit cannot look at the page meanwhile.
   if (engine !== 'webkit') test('the window is in the page before the module runs, and a press made meanwhile is answered', async (t) => {
-    const slow = await serveFolder(args.site, {held: ['/manevr.wasm']});
+    const module = `/${contentNamedFiles(args.site).module}`;
+    const slow = await serveFolder(args.site, {held: [module]});
     t.after(() => slow.close());
     const browser = await openBrowser(engine);
     t.after(() => browser.close());
@@ -666,7 +667,7 @@ describe(`${engine}: the document`, () => {
                                 busy: 'true'});
     await browser.click('#Button1');
     assert.equal(await browser.evaluate(() => document.getElementById('Edit3').value), '', 'nothing computed yet');
-    slow.release('/manevr.wasm');
+    slow.release(module);
     await browser.evaluate(pageReady);
     const [expected] = native([{body: layout.checkedButton}]);
     assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'the press is answered once the module runs');

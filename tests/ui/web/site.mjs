@@ -32,6 +32,20 @@ export function options() {
   return values;
 }
 
+// The site's files that the build names after their content
+// (manevr.0123456789ab.wasm), by what each is: {module, loader, stylesheet,
+// script}, each the one name of its kind in the folder.
+export function contentNamedFiles(site) {
+  const kinds = {module: /^manevr\.[0-9a-f]{12}\.wasm$/, loader: /^manevr\.[0-9a-f]{12}\.js$/,
+                 stylesheet: /^manevr\.[0-9a-f]{12}\.css$/, script: /^page\.[0-9a-f]{12}\.js$/};
+  const files = fs.readdirSync(site);
+  return Object.fromEntries(Object.entries(kinds).map(([kind, pattern]) => {
+    const named = files.filter((file) => pattern.test(file));
+    if (named.length !== 1) throw new Error(`${site} has ${named.length} files like ${pattern}, not one`);
+    return [kind, named[0]];
+  }));
+}
+
 export function storedLayout(tool) {
   return JSON.parse(execFileSync(tool, {encoding: 'utf8'}));
 }

@@ -7,11 +7,13 @@
 // python3 -m http.server (make run-web), nginx and Apache do out of the
 // box, with the files dated as a release's: the browser then takes its
 // copies for fresh for days, so that whatever the service worker fetches
-// through the HTTP cache is the old release. Each later visit opens a new
-// window, as a visitor who comes back does: WebKit keeps the loader that a
-// window's first visit fetched in its memory cache, past any service
-// worker, and gives it to every later page of that window's process while
-// its Last-Modified makes it look fresh.
+// through the HTTP cache is the old release. Each later visit is a
+// navigation in the same window, as a visitor who comes back to the tab or
+// reloads it makes: WebKit keeps the files that a window has fetched in its
+// memory cache, past any service worker, and gives them to the later pages
+// of that window while their Last-Modified makes them look fresh. What
+// keeps a page of the new release from the old release's loader there is
+// that every file the page loads is named after its content.
 //
 //   node update_test.mjs --engine chromium|firefox|webkit --site DIR --previous-site DIR
 import assert from 'node:assert/strict';
@@ -24,7 +26,7 @@ import {parseArgs} from 'node:util';
 
 import {openBrowser} from './browsers.mjs';
 import {serveFolder} from './server.mjs';
-import {pageReady} from './site.mjs';
+import {contentNamedFiles, pageReady} from './site.mjs';
 
 const {values: args} = parseArgs({options: {
   engine: {type: 'string'},
@@ -40,15 +42,19 @@ for (const name of ['engine', 'site', 'previous-site']) {
 const engine = args.engine;
 
 const kDay = 24 * 60 * 60 * 1000;
-// What the page loads, by the paths a cache keeps them under.
-const kPageFiles = ['/', '/index.html', '/manevr.css', '/page.js', '/manevr.js', '/manevr.wasm'];
 
+// A release's site: its cache's name, the files that its page loads by the
+// paths a cache keeps them under, and its loader's text.
 function release(name, folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
   const cache = worker.match(/const CACHE = "([^"]+)"/)?.[1];
   assert.ok(cache, `${folder}/sw.js names its cache`);
+  const has = (file) => fs.existsSync(path.join(folder, file));
   const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
-  return {name, folder, cache, digest, loader: fs.readFileSync(path.join(folder, 'manevr.js'), 'utf8')};
+  const named = contentNamedFiles(folder);
+  const pageFiles = ['/', '/index.html', ...Object.values(named).map((file) => `/${file}`)];
+  const loader = fs.readFileSync(path.join(folder, named.loader), 'utf8');
+  return {name, folder, cache, has, digest, named, pageFiles, loader};
 }
 
 const previous = release('previous', args['previous-site']);
@@ -81,8 +87,8 @@ function deploy(work, {folder}, dates) {
 
 // The site's caches with the SHA-256 of each file they keep, by path;
 // whether a service worker controls the page (in a visit that no worker
-// took over during, the one that answered it); and the text of the loader
-// that the page runs.
+// took over during, the one that answered it); the text of the loader that
+// the page runs, and the paths of the files it loaded.
 async function installation() {
   const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
   const held = {};
@@ -94,8 +100,11 @@ async function installation() {
       held[name][new URL(request.url).pathname] = hex(await crypto.subtle.digest('SHA-256', body));
     }
   }
-  const loader = await import(new URL('manevr.js', location.href).href);
-  return {caches: held, controlled: navigator.serviceWorker.controller !== null, loader: loader.default.toString()};
+  const loader = await import(document.querySelector('link[rel=modulepreload]').href);
+  const loaded = performance.getEntriesByType('resource').map((entry) => new URL(entry.name))
+      .filter((url) => url.origin === location.origin).map((url) => url.pathname);
+  return {caches: held, controlled: navigator.serviceWorker.controller !== null, loader: loader.default.toString(),
+          loaded: [...new Set(loaded)]};
 }
 
 // Until the site's only cache is that one and a worker controls the page,
@@ -123,7 +132,6 @@ async function retired() {
 // ----
 
 async function visit(browser, url) {
-  await browser.newWindow();
   await browser.goto(url);
 }
 
@@ -134,20 +142,22 @@ async function assertRelease(browser, expected, when) {
   assert.equal(seen.controlled, true, `${when}: a service worker controls the page`);
   assert.deepEqual(Object.keys(seen.caches), [expected.cache], `${when}: the site's caches`);
   const held = seen.caches[expected.cache];
-  for (const file of kPageFiles) assert.ok(file in held, `${when}: ${file} is cached`);
-  const whose = (file, digest) => {
-    const name = file === '/' ? 'index.html' : file.slice(1);
-    return [current, previous].filter((r) => fs.existsSync(path.join(r.folder, name)) && r.digest(name) === digest)
-        .map((r) => r.name).join(' and ') || 'neither release';
-  };
+  for (const file of expected.pageFiles) assert.ok(file in held, `${when}: ${file} is cached`);
+  const nameOf = (file) => (file === '/' ? 'index.html' : file.slice(1));
+  const whose = (file, digest) => [current, previous]
+      .filter((r) => r.has(nameOf(file)) && r.digest(nameOf(file)) === digest)
+      .map((r) => r.name).join(' and ') || 'neither release';
   const owners = Object.fromEntries(Object.entries(held).map(([file, digest]) => [file, whose(file, digest)]));
   const wanted = Object.fromEntries(Object.keys(held).map((file) => {
-    const name = file === '/' ? 'index.html' : file.slice(1);
+    const name = nameOf(file);
     // A file that both releases have alike belongs to both.
-    return [file, previous.digest(name) === current.digest(name) ? 'new and previous' : expected.name];
+    const alike = previous.has(name) && current.has(name) && previous.digest(name) === current.digest(name);
+    return [file, alike ? 'new and previous' : expected.name];
   }));
   assert.deepEqual(owners, wanted, `${when}: the release each cached file is of`);
   assert.ok(expected.loader.includes(seen.loader), `${when}: the page runs the ${expected.name} release's loader`);
+  assert.deepEqual(seen.loaded.filter((file) => !expected.has(nameOf(file))), [],
+                   `${when}: the page loaded only files of the ${expected.name} release`);
 }
 
 for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the previous release`, () => {
@@ -157,9 +167,16 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
   let browser;
   let port;
   before(async () => {
-    // The two builds differ where a release's program changes.
-    for (const file of ['manevr.js', 'manevr.wasm', 'sw.js']) {
-      assert.notEqual(previous.digest(file), current.digest(file), `the two releases' ${file}`);
+    // The two builds differ where a release's program changes, and so do
+    // the names of the files that differ.
+    assert.notEqual(previous.digest('sw.js'), current.digest('sw.js'), "the two releases' sw.js");
+    for (const kind of ['module', 'loader', 'script']) {
+      assert.notEqual(previous.named[kind], current.named[kind], `the two releases' ${kind}`);
+    }
+    for (const r of [previous, current]) {
+      for (const file of Object.values(r.named)) {
+        assert.equal(file.split('.')[1], r.digest(file).slice(0, 12), `${r.name}: ${file} is named after its content`);
+      }
     }
     deploy(work, previous, () => kPreviousDate);
     server = await serveFolder(served, {caching: 'last-modified'});

@@ -8,8 +8,11 @@ foreach(argument SITE WORK)
     message(FATAL_ERROR "zip_modes.cmake needs -D${argument}=...")
   endif()
 endforeach()
-if(NOT EXISTS "${SITE}/manevr.wasm")
-  message(FATAL_ERROR "no site at ${SITE}: make build-web")
+# The module, under the name that the build took from its content.
+file(GLOB module RELATIVE "${SITE}" "${SITE}/manevr.*.wasm")
+list(LENGTH module modules)
+if(NOT modules EQUAL 1)
+  message(FATAL_ERROR "no site at ${SITE} (${modules} modules manevr.*.wasm): make build-web")
 endif()
 find_program(zipinfo_program zipinfo REQUIRED)
 file(REMOVE_RECURSE "${WORK}")
@@ -18,7 +21,7 @@ file(COPY "${SITE}/" DESTINATION "${stage}")
 # As a build under a tight umask would leave them, and the .wasm a program.
 file(CHMOD_RECURSE "${stage}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE
      DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-file(CHMOD "${stage}/manevr.wasm" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+file(CHMOD "${stage}/${module}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
      WORLD_READ WORLD_EXECUTE)
 execute_process(COMMAND ${CMAKE_COMMAND} -DFOLDER=${stage} -DZIP=${WORK}/site.zip -DSOURCE_DATE_EPOCH=1797906484
                         -P ${CMAKE_CURRENT_LIST_DIR}/../../../cmake/reproducible_zip.cmake
@@ -38,7 +41,8 @@ foreach(line IN LISTS lines)
     string(APPEND wrong "${line}")
   endif()
 endforeach()
-if(NOT names MATCHES "manevr-web/manevr.wasm" OR files LESS 5)
+string(FIND "${names}" "manevr-web/${module}\n" found)
+if(found EQUAL -1 OR files LESS 5)
   message(FATAL_ERROR "the zip lacks the site:\n${listing}")
 endif()
 if(NOT wrong STREQUAL "")
