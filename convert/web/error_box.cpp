@@ -28,12 +28,16 @@
 MANEVR_JS_DEPS(manevr_web_error_box, "$UTF8ToString,$stringToUTF8")
 
 // The path of the module's URL, percent-encoding undone and the content
-// tag taken out of its file name, into a buffer of `size` bytes.
+// tag taken out of its file name, into a buffer of `size` bytes. Newer
+// loaders (emscripten 3.1.69) set wasmBinaryFile only when they fetch the
+// module themselves, not when the page hands it over; the name that the
+// build wrote here then stands in.
 // clang-format off
 EM_JS(void, ManevrModulePath, (char* buffer, int size), {
   let path = "manevr.wasm";
   try {
-    path = decodeURIComponent(new URL(wasmBinaryFile, document.baseURI).pathname);
+    path = decodeURIComponent(new URL(typeof wasmBinaryFile == "string" ? wasmBinaryFile : path,
+                                      document.baseURI).pathname);
   } catch (e) {
   }
   stringToUTF8(path.replace(/[.][0-9a-f]{12}([.]wasm)$/, "$1"), buffer, size);
