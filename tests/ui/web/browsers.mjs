@@ -98,14 +98,6 @@ class PuppeteerBrowser {
   async goto(url, {until = 'load'} = {}) {
     await this.page.goto(url, {waitUntil: until});
   }
-  // A new window on the same profile in place of this one, as a visitor's
-  // later visit opens.
-  async newWindow() {
-    const page = await this.browser.newPage();
-    await this.page.close();
-    this.page = page;
-    page.on('request', (request) => this.requested.push(request.url()));
-  }
   async reload() {
     await this.page.reload({waitUntil: 'load'});
   }
@@ -328,14 +320,6 @@ class WebKitBrowser {
 
   async goto(url) {
     await this.driver.get(url);
-  }
-  async newWindow() {
-    const old = await this.driver.getWindowHandle();
-    await this.driver.switchTo().newWindow('window');
-    const fresh = await this.driver.getWindowHandle();
-    await this.driver.switchTo().window(old);
-    await this.driver.close();
-    await this.driver.switchTo().window(fresh);
   }
   // Classic WebDriver sees no requests: the page's own record of what it
   // loaded, which the Resource Timing entries keep.

@@ -131,9 +131,6 @@ async function retired() {
 
 // ----
 
-async function visit(browser, url) {
-  await browser.goto(url);
-}
 
 // Whose each file is that the page runs and the site's caches hold: every
 // one must be the release's.
@@ -194,18 +191,18 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
     await browser.goto(server.url);
     await browser.evaluate(pageReady);
     assert.deepEqual(await browser.evaluate(installed, previous.cache), [previous.cache]);
-    await visit(browser, server.url);
+    await browser.goto(server.url);
     await browser.evaluate(pageReady);
     await assertRelease(browser, previous, 'the visit after the first');
   });
 
   test('by the second visit after the deploy the page is the new release, every file of it', async () => {
     deploy(work, current, dates);
-    await visit(browser, server.url);
+    await browser.goto(server.url);
     await browser.evaluate(pageReady);
     assert.deepEqual(await browser.evaluate(installed, current.cache), [current.cache],
                      'the new release installed on the first visit after the deploy');
-    await visit(browser, server.url);
+    await browser.goto(server.url);
     await browser.evaluate(pageReady);
     await assertRelease(browser, current, 'the second visit');
   });
@@ -213,7 +210,7 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
   test('with the server off the page is still the new release', async () => {
     await server.close();
     server = null;
-    await visit(browser, `http://127.0.0.1:${port}/`);
+    await browser.goto(`http://127.0.0.1:${port}/`);
     await browser.evaluate(pageReady);
     await assertRelease(browser, current, 'offline');
   });
@@ -224,10 +221,10 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
     server = await serveFolder(served, {caching: 'last-modified', port});
     // The first visit may still be the cached page: its worker finds sw.js
     // gone and retires.
-    await visit(browser, server.url);
+    await browser.goto(server.url);
     assert.deepEqual(await browser.evaluate(retired), {registered: false, caches: []});
     assert.ok(server.requests.some((r) => r.path === '/sw.js' && r.status === 404), 'sw.js was asked for');
-    await visit(browser, server.url);
+    await browser.goto(server.url);
     const page = await browser.evaluate(() => ({text: document.body.textContent,
                                                 form: document.getElementById('Form1') !== null}));
     assert.deepEqual(page, {text: 'not found', form: false}, 'the server answered the visit');
