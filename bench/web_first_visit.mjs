@@ -6,7 +6,9 @@
 // way a server may answer: Cache-Control: no-cache and no validator (the
 // page tests' server), Last-Modified alone (python3 -m http.server, nginx
 // and Apache as installed), and both (a server configured as
-// docs/DEPLOYING.md says).
+// docs/DEPLOYING.md says for index.html and sw.js; the files named after
+// their content, which it may let the browser keep for good, cost a first
+// visit the same).
 //
 //   node bench/web_first_visit.mjs --site build/web/site [--runs 5]
 // Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).

@@ -6,8 +6,8 @@
 //   const server = await serveFolder('build/web/site');
 //   server.url            // "http://127.0.0.1:40123/"
 //   server.requests       // [{method: 'GET', path: '/index.html', status: 200}, ...]
-//   const held = await serveFolder(folder, {held: ['/manevr.wasm']});
-//   held.release('/manevr.wasm')   // only now is that file answered
+//   const held = await serveFolder(folder, {held: ['/manevr.0123456789ab.wasm']});
+//   held.release('/manevr.0123456789ab.wasm')   // only now is that file answered
 //   await server.close();
 //
 // By default every answer says Cache-Control: no-cache. With caching
@@ -15,7 +15,9 @@
 // Apache do out of the box: Last-Modified from the file's time, 304 for an
 // If-Modified-Since that is not older, and no Cache-Control, which leaves
 // the browser to guess how long its copy is fresh (a tenth of the file's
-// age); 'revalidate' sends both, as a server configured for the site does.
+// age); 'revalidate' sends both, as a server configured for the site does
+// for index.html and sw.js (the files named after their content may be
+// kept for good; the first visit costs the same).
 // gzip compresses what the browser accepts so, as a configured server
 // would; bytesSent() counts every byte written, headers and 304s included.
 // port reopens a server where a closed one was.

@@ -131,7 +131,6 @@ async function retired() {
 
 // ----
 
-
 // Whose each file is that the page runs and the site's caches hold: every
 // one must be the release's.
 async function assertRelease(browser, expected, when) {
