@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (V8's hint, which must open the file: compile every function while the
+// file loads, away from the page's thread, rather than each at its first
+// call, as eager.js asks for the loader.)
 // Starts the calculator: its WebAssembly module (manevr.js with
 // manevr.wasm, which start.js in the head has begun to compile and load)
 // binds to the window that the page already shows (written into index.html
