@@ -50,17 +50,21 @@ const {values: args} = parseArgs({options: {
 const runs = Number(args.runs);
 const cores = args.cores;
 
-// In every document before its own scripts: Button1 is pressed the moment
-// it exists, and the first time a text is written into Edit18 after that
-// press is kept (a field's text is its value property, whose setter is
-// watched), however long the page takes to answer.
+// In every document before its own scripts: Button1 is pressed at the
+// first contentful paint, and the first time a text is written into the
+// page's Edit18 after that press is kept (a field's text is its value
+// property, whose setter is watched; a detached copy's, as the page's
+// rehearsal of a press writes, does not count), however long the page takes
+// to answer.
 function timeFirstResult() {
   const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
   Object.defineProperty(HTMLInputElement.prototype, 'value', {
     ...value,
     set(text) {
       value.set.call(this, text);
-      if (this.id === 'Edit18' && window.pressedAt !== undefined && text !== '') window.writtenAt ??= performance.now();
+      if (this.id === 'Edit18' && this.isConnected && window.pressedAt !== undefined && text !== '') {
+        window.writtenAt ??= performance.now();
+      }
     },
   });
   // The press the moment a person could make it: once the page has painted

@@ -24,10 +24,45 @@ EM_JS(bool, ManevrHasElement, (const char* name), {
 });
 // clang-format on
 
+// The element of that id: in the page, or while a press is rehearsed, in the
+// rehearsal's copy of the form (Module.manevrScope).
+// clang-format off
+EM_JS(void, ManevrUseScope, (), {
+  Module.manevrElement = name => (Module.manevrScope || document).getElementById(UTF8ToString(name));
+});
+// clang-format on
+
 // A push button's click calls manevr_ButtonClick(form, control) in the module.
+// Until the first click, the press is rehearsed once when the browser is
+// idle, on a detached copy of the form with its initial texts and check, so
+// that the code of a press is compiled before the user's first one needs
+// it; the page's own fields, boxes and words stay as they are.
 // clang-format off
 EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control), {
-  document.getElementById(UTF8ToString(name)).addEventListener("click", () => Module["_manevr_ButtonClick"](form, control));
+  const button = document.getElementById(UTF8ToString(name));
+  let pressed = false;
+  button.addEventListener("click", () => {
+    pressed = true;
+    Module["_manevr_ButtonClick"](form, control);
+  });
+  const rehearse = () => {
+    if (pressed || document.querySelector("dialog[open]")) return;
+    const copy = button.closest(".form").cloneNode(true);
+    for (const input of copy.querySelectorAll("input")) {
+      input.value = input.defaultValue;
+      input.checked = input.defaultChecked;
+    }
+    const scope = document.createDocumentFragment();
+    scope.append(copy);
+    Module.manevrScope = scope;
+    try {
+      Module["_manevr_ButtonClick"](form, control);
+    } finally {
+      Module.manevrScope = null;
+    }
+  };
+  if (typeof requestIdleCallback === "function") requestIdleCallback(rehearse);
+  else setTimeout(rehearse, 0);
 });
 // clang-format on
 
@@ -58,17 +93,22 @@ EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* co
 // clang-format on
 
 // Shown, the focus on its first stop unless the user has put it elsewhere
-// while the page was starting; in a field, the caret after its text, as a
-// field whose text a program set has it (WebKit would select all of it).
+// while the page was starting (or a press answered then has opened a box);
+// in a field, the caret after its text, as a field whose text a program set
+// has it (WebKit would select all of it). The focus is set at the next
+// frame, in its own style and layout, so that the start-up forces none of
+// its own (the page says it runs from that frame on, page.js).
 // clang-format off
 EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
   document.getElementById(UTF8ToString(name)).hidden = false;
-  const focused = document.activeElement;
-  if (firstStop && (focused === null || focused === document.body)) {
-    const stop = document.getElementById(UTF8ToString(firstStop));
+  if (!firstStop) return;
+  const stop = document.getElementById(UTF8ToString(firstStop));
+  requestAnimationFrame(() => {
+    const focused = document.activeElement;
+    if (focused !== null && focused !== document.body) return;
     if (stop.type === "text") stop.setSelectionRange(stop.value.length, stop.value.length);
     (stop.querySelector("input") || stop).focus();
-  }
+  });
 });
 // clang-format on
 
@@ -78,7 +118,7 @@ EM_JS(void, ManevrShowForm, (const char* name, const char* firstStop), {
 // UTF-8 cannot hold, becomes U+FFFD, as the desktop's conversion writes it.
 // clang-format off
 EM_JS(char*, ManevrText, (const char* name, int* length), {
-  const element = document.getElementById(UTF8ToString(name));
+  const element = Module.manevrElement(name);
   const text = element.tagName === "INPUT" ? element.value : element.textContent;
   const bytes = new TextEncoder().encode(text);
   const copy = _malloc(bytes.length + 1);
@@ -91,7 +131,7 @@ EM_JS(char*, ManevrText, (const char* name, int* length), {
 // The text of `length` bytes of UTF-8, NUL characters and all.
 // clang-format off
 EM_JS(void, ManevrSetText, (const char* name, const char* text, int length), {
-  const element = document.getElementById(UTF8ToString(name));
+  const element = Module.manevrElement(name);
   const value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
   if (element.tagName === "INPUT") {
     element.value = value;
@@ -105,7 +145,7 @@ EM_JS(void, ManevrSetText, (const char* name, const char* text, int length), {
 
 // clang-format off
 EM_JS(bool, ManevrChecked, (const char* name), {
-  const input = document.getElementById(UTF8ToString(name)).querySelector("input[type=radio]");
+  const input = Module.manevrElement(name).querySelector("input[type=radio]");
   return input !== null && input.checked;
 });
 // clang-format on
@@ -125,6 +165,7 @@ void RequireElement(const char* name) {
 }  // namespace
 
 TForm::TForm(const TStoredForm& layout) : layout_(layout), id_(FormId(layout)) {
+  ManevrUseScope();
   RequireElement(id_.c_str());
   for (const TLaidOutControl& control : layout.Controls) {
     RequireElement(control.Name);

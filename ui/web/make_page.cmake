@@ -3,6 +3,9 @@
 # built for Node) gives as markup and as placing rules, and the program
 # (LOADER, emscripten's loader, beside its MODULE, the .wasm): @FORMS@ in
 # index.html becomes the forms, and the rules follow manevr.css's own.
+# @START@ becomes start.js without its comments, the page's one inline
+# script, and @START_DIGEST@ its SHA-256 in base64, by which the page's
+# Content-Security-Policy allows it.
 #
 # Each file that index.html loads is named after its content: the first 12
 # hex digits of its SHA-256 between its stem and its extension
@@ -60,6 +63,18 @@ name_by_content(manevr.css MANEVR_STYLESHEET)
 
 configure_file(${SOURCE}/page.js ${SITE}/page.js @ONLY)
 name_by_content(page.js MANEVR_PAGE_SCRIPT)
+
+file(READ ${SOURCE}/start.js START)
+string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" START "${START}")
+string(STRIP "${START}" START)
+file(WRITE ${SITE}/start.js "${START}")
+execute_process(COMMAND ${NODE} -e "process.stdout.write(require('crypto').createHash('sha256').update(require('fs').readFileSync(process.argv[1])).digest('base64'))"
+                        ${SITE}/start.js
+                OUTPUT_VARIABLE START_DIGEST RESULT_VARIABLE status)
+file(REMOVE ${SITE}/start.js)
+if(NOT status EQUAL 0 OR START_DIGEST STREQUAL "")
+  message(FATAL_ERROR "make_page.cmake: the digest of start.js failed: ${status}")
+endif()
 
 set(FORMS "${generated_html}")
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)

@@ -1,8 +1,13 @@
+//# allFunctionsCalledOnLoad
+// (V8's hint, which must open the file: compile every function while the
+// file loads, away from the page's thread, rather than each at its first
+// call, as eager.js asks for the loader.)
 // Starts the calculator: its WebAssembly module (manevr.js with
-// manevr.wasm) binds to the window that the page already shows (written
-// into index.html from the stored layout when the page was built). Until the
-// module runs, the form says it is starting, and a press on a button made
-// meanwhile is kept and answered once it runs. Where the browser has no
+// manevr.wasm, which start.js in the head has begun to compile and load)
+// binds to the window that the page already shows (written into index.html
+// from the stored layout when the page was built). Until the module runs,
+// the form says it is starting, and the last press on a button made
+// meanwhile (kept by start.js) is answered once it runs. Where the browser has no
 // WebAssembly or the module does not load, the page says what to do
 // instead; where no script runs at all, the page's stylesheet shows that
 // sentence by itself after a moment.
@@ -17,30 +22,28 @@
 // visits without a network.
 const root = document.documentElement;
 
-// The module's code is compiled from the moment this script runs, from the
-// file that index.html preloads, while its loader is still being fetched and
-// evaluated; the loader then only instantiates it (its instantiateWasm hook).
-const compiled = typeof WebAssembly === "object" && typeof WebAssembly.compileStreaming === "function"
-    ? WebAssembly.compileStreaming(fetch("@MANEVR_MODULE@")) : null;
-compiled?.catch(() => {});
+// The module's code compiled and its loader loaded from the head's start
+// (start.js), while the page parsed and painted; the loader then only
+// instantiates the code (its instantiateWasm hook).
+const start = document.manevrStart;
+const compiled = start.compiled;
 const form = document.querySelector("main.form");
 const status = form?.querySelector(".status");
 const errorBox = document.getElementById("ErrorBox");
 const fatalBox = document.getElementById("FatalBox");
 const kUpdated = "Результаты обновлены";
 
-let pressed = null;
-const keepPress = event => {
-  const button = event.target.closest?.(".form .button");
-  if (button) pressed = button;
-};
-document.addEventListener("click", keepPress, true);
-
+// The module runs: a press kept meanwhile is answered at once, and the page
+// says it runs (data-manevr, which the tests wait for) from the next frame,
+// once the form's first focus, which that frame also sets (form.cpp), is
+// where it goes.
+let started = false;
 const running = () => {
-  root.dataset.manevr = "running";
+  started = true;
   form?.removeAttribute("aria-busy");
-  document.removeEventListener("click", keepPress, true);
-  if (pressed && !fatalBox.open) pressed.click();
+  if (start.pressed && !fatalBox.open) start.pressed.click();
+  requestAnimationFrame(() => { root.dataset.manevr = "running"; });
+  registerWorker();
 };
 // A start-up that ended in the last-resort box did run: the box says it all.
 const unsupported = () => {
@@ -85,12 +88,15 @@ const textOverlaps = () => {
                                           boxes.some((b, j) => j !== i && meet(a.r, b.r))));
 };
 
+// What the arrangement depends on: the viewport's width and, for the
+// reader's text size, a label's size. Each is read where the layout is
+// current, so that a look that finds them unchanged costs nothing more.
 let flowing = false;
-let arrangedWidth = -1;
+let arranged = "";
+const label = form?.querySelector(".label");
+const measures = () => `${root.clientWidth} ${label?.offsetWidth} ${label?.offsetHeight}`;
 const arrange = () => {
-  const width = root.clientWidth;
-  if (!form || form.hidden || width === arrangedWidth) return;
-  arrangedWidth = width;
+  if (!form || form.hidden || measures() === arranged) return;
   const [x, y] = [scrollX, scrollY];
   root.classList.remove("flow");
   const flow = root.clientWidth < form.offsetWidth || textOverlaps();
@@ -101,29 +107,22 @@ const arrange = () => {
     form.append(...(flow ? flowOrder() : documentOrder));
     if (focused && document.activeElement !== focused) focused.focus({preventScroll: true});
   }
+  arranged = measures();
   window.scrollTo(x, y);
 };
 arrange();
-document.fonts?.ready.then(() => {
-  arrangedWidth = -1;
-  arrange();
-});
+document.fonts?.ready.then(arrange);
 window.addEventListener("resize", arrange);
 // The reader's text size changed while the page is open (a zoom of the text
 // alone, a minimum font size): a label's size changes with it.
-if (form && "ResizeObserver" in window) {
-  new ResizeObserver(() => {
-    arrangedWidth = -1;
-    arrange();
-  }).observe(form.querySelector(".label"));
-}
+if (label && "ResizeObserver" in window) new ResizeObserver(arrange).observe(label);
 
 // After a press: the results in view where they flow below the button, and
 // a polite word for screen readers when no box took over (the box is the
 // alert).
 document.addEventListener("click", event => {
   const button = event.target.closest?.(".form .button");
-  if (!button || root.dataset.manevr !== "running") return;
+  if (!button || !started) return;
   if (flowing) button.scrollIntoView({block: "start"});
   status.textContent = "";
   if (!errorBox.open) setTimeout(() => { if (!errorBox.open) status.textContent = kUpdated; }, 100);
@@ -165,18 +164,18 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
         .then(([instance, module]) => receive(instance, module), unsupported);
     return {};
   };
-  import("./@MANEVR_LOADER@").then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
+  start.loader.then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
 }
 
-// The worker is registered once the page has loaded and the browser is
-// idle, so that its install does not compete with the module's start. A
-// page that a worker answered is installed already (the browser looks for
-// a new sw.js on each visit by itself), and registering again would take
-// back a retiring worker's unregistration.
-if ("serviceWorker" in navigator && !navigator.serviceWorker.controller) {
+// The worker is registered once the module runs and the browser is idle,
+// so that its install (which fetches and hashes every file of the site)
+// does not compete with the module's start. A page that a worker answered
+// is installed already (the browser looks for a new sw.js on each visit by
+// itself), and registering again would take back a retiring worker's
+// unregistration.
+function registerWorker() {
+  if (!("serviceWorker" in navigator) || navigator.serviceWorker.controller) return;
   const register = () => navigator.serviceWorker.register("sw.js").catch(() => {});
-  const idle = () => ("requestIdleCallback" in self ? requestIdleCallback(register, {timeout: 2000})
-                                                      : setTimeout(register, 0));
-  if (document.readyState === "complete") idle();
-  else addEventListener("load", idle, {once: true});
+  if ("requestIdleCallback" in self) requestIdleCallback(register, {timeout: 2000});
+  else setTimeout(register, 0);
 }

@@ -93,10 +93,14 @@ class PuppeteerBrowser {
     await this.page.evaluateOnNewDocument(fn);
   }
 
-  // until: 'load', or 'domcontentloaded' for a page whose later files are
-  // still on their way.
+  // until: 'load', 'domcontentloaded' for a page whose later files are
+  // still on their way, or 'parsed' for one whose deferred scripts are (the
+  // document parsed, its scripts not run: it has no DOMContentLoaded yet).
   async goto(url, {until = 'load'} = {}) {
-    await this.page.goto(url, {waitUntil: until});
+    if (until !== 'parsed') return void await this.page.goto(url, {waitUntil: until});
+    this.page.goto(url, {waitUntil: 'load'}).catch(() => {});
+    await this.page.waitForFunction((href) => location.href === href && document.readyState !== 'loading',
+                                    {polling: 20}, url);
   }
   async reload() {
     await this.page.reload({waitUntil: 'load'});

@@ -646,32 +646,83 @@ describe(`${engine}: the document`, () => {
                      [...layout.controls.filter((c) => c.kind !== 'radio').map((c) => c.name), 'group'].sort());
   });
 
-  // The module's .wasm is held back by the server until the test lets it
-  // go. Classic WebDriver's navigation waits for the page's load, which
-  // waits for that file: WebKit cannot look at the page meanwhile.
-  if (engine !== 'webkit') test('the window is in the page before the module runs, and a press made meanwhile is answered', async (t) => {
-    const module = `/${contentNamedFiles(args.site).module}`;
-    const slow = await serveFolder(args.site, {held: [module]});
+  // page.js and the module's .wasm are held back by the server until the
+  // test lets them go, so that the press at the page's first paint comes
+  // before any script but the head's own (start.js) has run, and the module
+  // starts only after page.js has. Classic WebDriver's navigation waits for
+  // the page's load, which waits for those files: WebKit cannot look at the
+  // page meanwhile.
+  if (engine !== 'webkit') test('the window is in the page before any script but the head\'s runs, and a press at its first paint is answered', async (t) => {
+    const {module, script} = contentNamedFiles(args.site);
+    const slow = await serveFolder(args.site, {held: [`/${script}`, `/${module}`]});
     t.after(() => slow.close());
     const browser = await openBrowser(engine);
     t.after(() => browser.close());
     await browser.setViewport(kDesktopViewport);
-    await browser.goto(slow.url, {until: 'domcontentloaded'});
-    const starting = await browser.evaluate((names) => {
+    await browser.goto(slow.url, {until: 'parsed'});
+    const state = (names) => {
       const starting = document.getElementById('Form1Starting');
       return {state: document.documentElement.dataset.manevr, starting: starting.checkVisibility() ? starting.textContent : null,
               present: names.filter((name) => document.getElementById(name)?.checkVisibility()).length,
-              busy: document.getElementById('Form1').getAttribute('aria-busy')};
-    }, layout.controls.map((c) => c.name));
-    assert.deepEqual(starting, {state: 'starting', starting: 'Калькулятор запускается…', present: layout.controls.length,
-                                busy: 'true'});
+              busy: document.getElementById('Form1').getAttribute('aria-busy'), computed: document.getElementById('Edit3').value};
+    };
+    const names = layout.controls.map((c) => c.name);
+    const starting = {state: 'starting', starting: 'Калькулятор запускается…', present: layout.controls.length,
+                      busy: 'true', computed: ''};
+    await browser.evaluate(() => new Promise((resolve) => new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName('first-contentful-paint').length) resolve(observer.disconnect());
+    }).observe({type: 'paint', buffered: true})));
     await browser.click('#Button1');
-    assert.equal(await browser.evaluate(() => document.getElementById('Edit3').value), '', 'nothing computed yet');
-    slow.release(module);
+    assert.deepEqual(await browser.evaluate(state, names), starting, 'pressed at the first paint, before page.js');
+    slow.release(`/${script}`);
+    await browser.evaluate(() => new Promise((resolve) => {
+      if (document.readyState === 'complete') resolve();
+      else addEventListener('load', resolve, {once: true});
+    }));
+    assert.deepEqual(await browser.evaluate(state, names), starting, 'page.js run, the module not yet');
+    slow.release(`/${module}`);
     await browser.evaluate(pageReady);
     const [expected] = native([{body: layout.checkedButton}]);
     assert.deepEqual(await browser.evaluate(fieldTexts), expected.after, 'the press is answered once the module runs');
     assert.equal(await browser.evaluate(() => document.getElementById('Form1Starting').checkVisibility()), false);
+  });
+
+  // Classic WebDriver runs no script before the page's own: WebKit's writes
+  // cannot be watched, only the page after them.
+  test('the press rehearsed at idle leaves the page as it was, and the first real press takes the fields as they are', async (t) => {
+    const browser = await openBrowser(engine);
+    t.after(() => browser.close());
+    await browser.setViewport(kDesktopViewport);
+    const watched = engine !== 'webkit';
+    if (watched) {
+      await browser.beforeEveryDocument(() => {
+        window.resultWrites = {page: 0, detached: 0};
+        const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+        Object.defineProperty(HTMLInputElement.prototype, 'value', {...value, set(text) {
+          if (this.id === 'Edit18' && text !== '') ++window.resultWrites[this.isConnected ? 'page' : 'detached'];
+          value.set.call(this, text);
+        }});
+      });
+    }
+    await browser.goto(server.url);
+    await browser.evaluate(pageReady);
+    // A velocity of 0 fails a press: a rehearsal that took the page's texts
+    // would open the box.
+    await browser.evaluate(setFieldTexts, {Edit1: '321', Edit17: '0'});
+    const before = await browser.evaluate(fieldTexts);
+    const idle = () => new Promise((resolve) => (self.requestIdleCallback ?? setTimeout)(() => setTimeout(resolve, 0)));
+    await browser.evaluate(idle);
+    await browser.evaluate(idle);
+    assert.deepEqual(await browser.evaluate(fieldTexts), before, 'the fields as they were');
+    assert.deepEqual(await browser.evaluate(() => ({box: document.getElementById('ErrorBox').open,
+                                                   status: document.getElementById('Form1Status').textContent})),
+                     {box: false, status: ''}, 'no box, no word');
+    assert.equal(await browser.evaluate(focusedControl), 'Edit1');
+    if (watched) {
+      assert.deepEqual(await browser.evaluate(() => window.resultWrites), {page: 0, detached: 1},
+                       'a result written into Edit18 once, in the detached copy');
+    }
+    await pressAndCompare(browser, {body: layout.checkedButton, fields: {Edit1: '321', Edit17: '0'}});
   });
 
   test('the flowing layout and back: every pixel of the window where it was', async (t) => {
