@@ -108,28 +108,40 @@ const TLaidOutControl& LaidOutControl(const TStoredForm& form, std::string_view 
 
 const char* BodyButtonName(TBodyId body) { return kBodyButtons[body]; }
 
-std::vector<std::size_t> TabOrder(const TStoredForm& form) {
+namespace {
+
+// The indices of the controls that Keep takes, ordered by Before and, where
+// it leaves two alike, by their place in the layout. Each goes in after
+// every one already placed that it does not come before: a form has a few
+// dozen controls, and this is far smaller code than std::stable_sort's
+// merges, which the page would carry twice.
+template <class TKeep, class TBefore>
+std::vector<std::size_t> StableOrder(const TStoredForm& form, TKeep keep, TBefore before) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < form.Controls.size(); ++i) {
-    if (form.Controls[i].TabOrder >= 0) order.push_back(i);
+    if (!keep(form.Controls[i])) continue;
+    const auto place = std::upper_bound(order.begin(), order.end(), i, [&form, before](std::size_t a, std::size_t b) {
+      return before(form.Controls[a], form.Controls[b]);
+    });
+    order.insert(place, i);
   }
-  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
-    return form.Controls[a].TabOrder < form.Controls[b].TabOrder;
-  });
   return order;
 }
 
+}  // namespace
+
+std::vector<std::size_t> TabOrder(const TStoredForm& form) {
+  return StableOrder(
+      form, [](const TLaidOutControl& control) { return control.TabOrder >= 0; },
+      [](const TLaidOutControl& first, const TLaidOutControl& second) { return first.TabOrder < second.TabOrder; });
+}
+
 std::vector<std::size_t> RadioGroupOrder(const TStoredForm& form) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < form.Controls.size(); ++i) {
-    if (form.Controls[i].Kind == ckRadioButton) order.push_back(i);
-  }
-  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
-    const TLaidOutControl& first = form.Controls[a];
-    const TLaidOutControl& second = form.Controls[b];
-    return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
-  });
-  return order;
+  return StableOrder(
+      form, [](const TLaidOutControl& control) { return control.Kind == ckRadioButton; },
+      [](const TLaidOutControl& first, const TLaidOutControl& second) {
+        return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
+      });
 }
 
 std::size_t RadioButtonAfterArrow(const TStoredForm& form, std::size_t from, TArrowKey key) {
