@@ -1,0 +1,24 @@
+// Writes a JavaScript module of the site in its shortest form, as every
+// first visit downloads it: Debian's terser, whitespace and comments out,
+// local names shortened, nothing evaluated from strings (the page's
+// Content-Security-Policy forbids eval). The same input gives the same
+// bytes with the same terser.
+//
+//   NODE_PATH=/usr/share/nodejs node minify.mjs SOURCE [OUTPUT]   (OUTPUT: SOURCE itself)
+import fs from 'node:fs';
+import {createRequire} from 'node:module';
+
+const {minify} = createRequire(import.meta.url)('terser');
+const [source, output = source] = process.argv.slice(2);
+if (!source) {
+  console.error('usage: node minify.mjs SOURCE [OUTPUT]');
+  process.exit(2);
+}
+const result = await minify(fs.readFileSync(source, 'utf8'), {
+  module: true,
+  ecma: 2020,
+  compress: {passes: 2},
+  mangle: true,
+  format: {comments: false},
+});
+fs.writeFileSync(output, result.code);
