@@ -22,5 +22,11 @@ endforeach()
 
 set(FORMS "${generated_html}")
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+# The stylesheet's comments and indentation are for its readers here, not
+# for every visitor's download.
 file(READ ${SOURCE}/manevr.css stylesheet)
-file(WRITE ${SITE}/manevr.css "${stylesheet}\n/* The stored layout's places, written by the build. */\n${generated_css}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" stylesheet "${stylesheet}")
+string(REGEX REPLACE "\n[ ]+" "\n" stylesheet "${stylesheet}")
+string(REGEX REPLACE "\n\n+" "\n" stylesheet "${stylesheet}")
+string(STRIP "${stylesheet}" stylesheet)
+file(WRITE ${SITE}/manevr.css "${stylesheet}\n${generated_css}")
