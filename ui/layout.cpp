@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "convert/number_text.h"
 
@@ -111,19 +112,18 @@ const char* BodyButtonName(TBodyId body) { return kBodyButtons[body]; }
 namespace {
 
 // The indices of the controls that Keep takes, ordered by Before and, where
-// it leaves two alike, by their place in the layout. Each goes in after
-// every one already placed that it does not come before: a form has a few
-// dozen controls, and this is far smaller code than std::stable_sort's
-// merges, which the page would carry twice.
+// it leaves two alike, by their place in the layout: each steps back past
+// those placed before it that it comes before. A form has a few dozen
+// controls, and this is far smaller code than std::stable_sort's merges,
+// which the page would carry twice.
 template <class TKeep, class TBefore>
 std::vector<std::size_t> StableOrder(const TStoredForm& form, TKeep keep, TBefore before) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < form.Controls.size(); ++i) {
     if (!keep(form.Controls[i])) continue;
-    const auto place = std::upper_bound(order.begin(), order.end(), i, [&form, before](std::size_t a, std::size_t b) {
-      return before(form.Controls[a], form.Controls[b]);
-    });
-    order.insert(place, i);
+    order.push_back(i);
+    for (std::size_t at = order.size() - 1; at > 0 && before(form.Controls[i], form.Controls[order[at - 1]]); --at)
+      std::swap(order[at - 1], order[at]);
   }
   return order;
 }
