@@ -4,18 +4,23 @@
 // Content-Security-Policy forbids eval). The same input gives the same
 // bytes with the same terser.
 //
-//   NODE_PATH=/usr/share/nodejs node minify.mjs SOURCE [OUTPUT]   (OUTPUT: SOURCE itself)
+//   NODE_PATH=/usr/share/nodejs node minify.mjs [--script] SOURCE [OUTPUT]
+//
+// OUTPUT is SOURCE itself unless given; --script for a classic script (the
+// service worker), whose top-level names are its own all the same.
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 
 const {minify} = createRequire(import.meta.url)('terser');
-const [source, output = source] = process.argv.slice(2);
+const script = process.argv[2] === '--script';
+const [source, output = source] = process.argv.slice(script ? 3 : 2);
 if (!source) {
-  console.error('usage: node minify.mjs SOURCE [OUTPUT]');
+  console.error('usage: node minify.mjs [--script] SOURCE [OUTPUT]');
   process.exit(2);
 }
 const result = await minify(fs.readFileSync(source, 'utf8'), {
-  module: true,
+  module: !script,
+  toplevel: true,
   ecma: 2020,
   compress: {passes: 2},
   mangle: true,

@@ -45,7 +45,7 @@ const kPageFiles = ['/', '/index.html', '/manevr.css', '/page.js', '/manevr.js',
 
 function release(name, folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
-  const cache = worker.match(/const CACHE = "([^"]+)"/)?.[1];
+  const cache = worker.match(/"(manevr-[^"]*-[0-9a-f]{16})"/)?.[1];
   assert.ok(cache, `${folder}/sw.js names its cache`);
   const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
   return {name, folder, cache, digest, loader: fs.readFileSync(path.join(folder, 'manevr.js'), 'utf8')};
