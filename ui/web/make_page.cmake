@@ -22,11 +22,16 @@ endforeach()
 
 set(FORMS "${generated_html}")
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
-# The stylesheet's comments and indentation are for its readers here, not
-# for every visitor's download.
+# The stylesheet's comments and layout are for its readers here, not for
+# every visitor's download.
 file(READ ${SOURCE}/manevr.css stylesheet)
+string(APPEND stylesheet "\n${generated_css}")
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" stylesheet "${stylesheet}")
-string(REGEX REPLACE "\n[ ]+" "\n" stylesheet "${stylesheet}")
-string(REGEX REPLACE "\n\n+" "\n" stylesheet "${stylesheet}")
+string(REGEX REPLACE "[ ]*\n[ ]*" "\n" stylesheet "${stylesheet}")
+string(REGEX REPLACE "\n+" "\n" stylesheet "${stylesheet}")
+# No space or line break is needed beside a brace or after a declaration's
+# colon and semicolon (a selector's colons have none after them).
+string(REGEX REPLACE "[ \n]*([{};])[ \n]*" "\\1" stylesheet "${stylesheet}")
+string(REGEX REPLACE ": " ":" stylesheet "${stylesheet}")
 string(STRIP "${stylesheet}" stylesheet)
-file(WRITE ${SITE}/manevr.css "${stylesheet}\n${generated_css}")
+file(WRITE ${SITE}/manevr.css "${stylesheet}\n")
