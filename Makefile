@@ -28,7 +28,7 @@ CONFIG_aarch64   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake -DCMAKE
 # The Win32 window instead of the Qt one; its tests run under Wine.
 CONFIG_windows   := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF
 # The page: WebAssembly with emscripten; the core tests run under Node.
-CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF \
+CONFIG_web       := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-Oz -DMANEVR_BUILD_BENCH=OFF -DMANEVR_BUILD_TOOLS=OFF \
                     -DMANEVR_NATIVE_TOOLS=$(CURDIR)/$(BUILD)/gcc/tools
 
 TEST_CONFIGS := gcc clang-O3 clang-O0 gcc-asan fuzz aarch64 windows web

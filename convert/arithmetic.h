@@ -13,8 +13,6 @@
 //       // throws EZeroDivide("Floating point division by zero")
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -34,33 +32,39 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// A text fixed at compile time, so that a kind's name and message can be
-// template arguments.
-template <std::size_t N>
-struct TFixedText {
-  constexpr TFixedText(const char (&text)[N]) { std::copy_n(text, N, chars); }
-  char chars[N];
+// A failure kind's name and fixed message.
+struct TKindText {
+  const char* Name;
+  const char* Message;
 };
 
 // A failure kind under Base with its fixed message; kinds under it pass
-// their own message up.
-template <class Base, TFixedText kName, TFixedText kMessage>
+// their own message up. The texts are a named constant rather than the
+// texts themselves, so that the type's name (its run-time type
+// information, in every program) stays short.
+template <class Base, const TKindText& kText>
 class TFailureKind : public Base {
  public:
-  TFailureKind() : Base(std::string(kMessage.chars)) {}
-  const char* ClassName() const noexcept override { return kName.chars; }
+  TFailureKind() : Base(std::string(kText.Message)) {}
+  const char* ClassName() const noexcept override { return kText.Name; }
 
  protected:
   explicit TFailureKind(std::string message) : Base(std::move(message)) {}
 };
 
 // Failures that the processor reports.
-using EExternal = TFailureKind<Exception, "EExternal", "External exception">;
-using EMathError = TFailureKind<EExternal, "EMathError", "Floating point error">;
-using EInvalidOp = TFailureKind<EMathError, "EInvalidOp", "Invalid floating point operation">;
-using EZeroDivide = TFailureKind<EMathError, "EZeroDivide", "Floating point division by zero">;
-using EOverflow = TFailureKind<EMathError, "EOverflow", "Floating point overflow">;
-using EUnderflow = TFailureKind<EMathError, "EUnderflow", "Floating point underflow">;
+inline constexpr TKindText kEExternalText{"EExternal", "External exception"};
+inline constexpr TKindText kEMathErrorText{"EMathError", "Floating point error"};
+inline constexpr TKindText kEInvalidOpText{"EInvalidOp", "Invalid floating point operation"};
+inline constexpr TKindText kEZeroDivideText{"EZeroDivide", "Floating point division by zero"};
+inline constexpr TKindText kEOverflowText{"EOverflow", "Floating point overflow"};
+inline constexpr TKindText kEUnderflowText{"EUnderflow", "Floating point underflow"};
+using EExternal = TFailureKind<Exception, kEExternalText>;
+using EMathError = TFailureKind<EExternal, kEMathErrorText>;
+using EInvalidOp = TFailureKind<EMathError, kEInvalidOpText>;
+using EZeroDivide = TFailureKind<EMathError, kEZeroDivideText>;
+using EOverflow = TFailureKind<EMathError, kEOverflowText>;
+using EUnderflow = TFailureKind<EMathError, kEUnderflowText>;
 
 // A text that is not a number; the message quotes the text whole.
 class EConvertError : public Exception {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "convert/number_text.h"
 
@@ -108,28 +109,39 @@ const TLaidOutControl& LaidOutControl(const TStoredForm& form, std::string_view 
 
 const char* BodyButtonName(TBodyId body) { return kBodyButtons[body]; }
 
-std::vector<std::size_t> TabOrder(const TStoredForm& form) {
+namespace {
+
+// The indices of the controls that Keep takes, ordered by Before and, where
+// it leaves two alike, by their place in the layout: each steps back past
+// those placed before it that it comes before. A form has a few dozen
+// controls, and this is far smaller code than std::stable_sort's merges,
+// which the page would carry twice.
+template <class TKeep, class TBefore>
+std::vector<std::size_t> StableOrder(const TStoredForm& form, TKeep keep, TBefore before) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < form.Controls.size(); ++i) {
-    if (form.Controls[i].TabOrder >= 0) order.push_back(i);
+    if (!keep(form.Controls[i])) continue;
+    order.push_back(i);
+    for (std::size_t at = order.size() - 1; at > 0 && before(form.Controls[i], form.Controls[order[at - 1]]); --at)
+      std::swap(order[at - 1], order[at]);
   }
-  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
-    return form.Controls[a].TabOrder < form.Controls[b].TabOrder;
-  });
   return order;
 }
 
+}  // namespace
+
+std::vector<std::size_t> TabOrder(const TStoredForm& form) {
+  return StableOrder(
+      form, [](const TLaidOutControl& control) { return control.TabOrder >= 0; },
+      [](const TLaidOutControl& first, const TLaidOutControl& second) { return first.TabOrder < second.TabOrder; });
+}
+
 std::vector<std::size_t> RadioGroupOrder(const TStoredForm& form) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < form.Controls.size(); ++i) {
-    if (form.Controls[i].Kind == ckRadioButton) order.push_back(i);
-  }
-  std::stable_sort(order.begin(), order.end(), [&form](std::size_t a, std::size_t b) {
-    const TLaidOutControl& first = form.Controls[a];
-    const TLaidOutControl& second = form.Controls[b];
-    return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
-  });
-  return order;
+  return StableOrder(
+      form, [](const TLaidOutControl& control) { return control.Kind == ckRadioButton; },
+      [](const TLaidOutControl& first, const TLaidOutControl& second) {
+        return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
+      });
 }
 
 std::size_t RadioButtonAfterArrow(const TStoredForm& form, std::size_t from, TArrowKey key) {

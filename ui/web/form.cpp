@@ -13,7 +13,7 @@
 #include "convert/web/js_deps.h"
 #include "ui/front_end.h"
 
-MANEVR_JS_DEPS(manevr_web_form, "$UTF8ToString,$stringToUTF8,$lengthBytesUTF8")
+MANEVR_JS_DEPS(manevr_web_form, "$UTF8ToString")
 
 // The page holds every control already, written from the same stored
 // layout when the page was built (page_html.cpp): the form binds to them.

@@ -3,7 +3,7 @@
 # built for Node) gives as markup and as placing rules, and the program
 # (LOADER, emscripten's loader, beside its MODULE, the .wasm): @FORMS@ in
 # index.html becomes the forms, and the rules follow manevr.css's own.
-# @START@ becomes start.js without its comments, the page's one inline
+# @START@ becomes start.js in its shortest form, the page's one inline
 # script, and @START_DIGEST@ its SHA-256 in base64, by which the page's
 # Content-Security-Policy allows it.
 #
@@ -13,16 +13,26 @@
 # hand it to any page that asks for that name, from any build: a name is one
 # content. So each file is written after the ones it names, and its name
 # taken from what was written: the module, the loader (which names the
-# module), the stylesheet, page.js (the loader and the module), then
-# index.html, which keeps its name.
+# module), the stylesheet, page.js, then index.html, which names them all
+# and keeps its name. The scripts go through minify.mjs (Debian's terser,
+# from NODE_MODULES) on the way.
 #
-#   cmake -DNODE=node -DGENERATOR=manevr_page.js -DSOURCE=ui/web -DSITE=build/web/site
-#         -DLOADER=program/manevr.js -DMODULE=program/manevr.wasm -P make_page.cmake
-foreach(name NODE GENERATOR SOURCE SITE LOADER MODULE)
+#   cmake -DNODE=node -DNODE_MODULES=/usr/share/nodejs -DGENERATOR=manevr_page.js -DSOURCE=ui/web
+#         -DSITE=build/web/site -DLOADER=program/manevr.js -DMODULE=program/manevr.wasm -P make_page.cmake
+foreach(name NODE NODE_MODULES GENERATOR SOURCE SITE LOADER MODULE)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "make_page.cmake: -D${name}= is missing")
   endif()
 endforeach()
+
+# Writes the shortest form of a script (minify.mjs) to its OUTPUT.
+function(minify)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${NODE_MODULES} ${NODE} ${SOURCE}/minify.mjs ${ARGN}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "make_page.cmake: minify.mjs ${ARGN} failed: ${status}")
+  endif()
+endfunction()
 
 # Renames SITE/FILE (stem.extension) to its content's name, given in OUT.
 function(name_by_content file out)
@@ -57,17 +67,26 @@ endif()
 file(WRITE ${SITE}/manevr.js "${named_loader}")
 name_by_content(manevr.js MANEVR_LOADER)
 
+# The stylesheet's comments and layout are for its readers here, not for
+# every visitor's download.
 file(READ ${SOURCE}/manevr.css stylesheet)
-file(WRITE ${SITE}/manevr.css "${stylesheet}\n/* The stored layout's places, written by the build. */\n${generated_css}")
+string(APPEND stylesheet "\n${generated_css}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" stylesheet "${stylesheet}")
+string(REGEX REPLACE "[ ]*\n[ ]*" "\n" stylesheet "${stylesheet}")
+string(REGEX REPLACE "\n+" "\n" stylesheet "${stylesheet}")
+# No space or line break is needed beside a brace or after a declaration's
+# colon and semicolon (a selector's colons have none after them).
+string(REGEX REPLACE "[ \n]*([{};])[ \n]*" "\\1" stylesheet "${stylesheet}")
+string(REGEX REPLACE ": " ":" stylesheet "${stylesheet}")
+string(STRIP "${stylesheet}" stylesheet)
+file(WRITE ${SITE}/manevr.css "${stylesheet}\n")
 name_by_content(manevr.css MANEVR_STYLESHEET)
 
-configure_file(${SOURCE}/page.js ${SITE}/page.js @ONLY)
+minify(${SOURCE}/page.js ${SITE}/page.js)
 name_by_content(page.js MANEVR_PAGE_SCRIPT)
 
-file(READ ${SOURCE}/start.js START)
-string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" START "${START}")
-string(STRIP "${START}" START)
-file(WRITE ${SITE}/start.js "${START}")
+minify(--script ${SOURCE}/start.js ${SITE}/start.js)
+file(READ ${SITE}/start.js START)
 execute_process(COMMAND ${NODE} -e "process.stdout.write(require('crypto').createHash('sha256').update(require('fs').readFileSync(process.argv[1])).digest('base64'))"
                         ${SITE}/start.js
                 OUTPUT_VARIABLE START_DIGEST RESULT_VARIABLE status)

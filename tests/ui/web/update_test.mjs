@@ -47,7 +47,7 @@ const kDay = 24 * 60 * 60 * 1000;
 // paths a cache keeps them under, and its loader's text.
 function release(name, folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
-  const cache = worker.match(/const CACHE = "([^"]+)"/)?.[1];
+  const cache = worker.match(/"(manevr-[^"]*-[0-9a-f]{16})"/)?.[1];
   assert.ok(cache, `${folder}/sw.js names its cache`);
   const has = (file) => fs.existsSync(path.join(folder, file));
   const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
