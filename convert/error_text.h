@@ -111,8 +111,11 @@ inline constexpr std::size_t kWholeMessage = static_cast<std::size_t>(-1);
 // longest form known to fit and the shortest known not to, the next form
 // tried is where the excess would reach 0 by the line through theirs,
 // instead of the middle; where two such guesses in a row have not halved
-// the span, the middle is tried once. With excesses of -1 and 1 alone every
-// guess is the middle: FittingEnds is that search.
+// the span, the middle is tried once. While the forms double, one that the
+// last two fitting forms' excesses say would end the doubling is tried
+// first (never the whole, never one longer than the doubled form). With
+// excesses of -1 and 1 alone every guess is the middle and none is tried
+// early: FittingEnds is that search.
 template <class Excess>
 std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
   struct Form {
@@ -129,6 +132,26 @@ std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
     if (!fitting(tried)) {
       tooLong = tried;
       break;
+    }
+    // Where the line through the last two forms that fitted says that the
+    // next doubled one would not, a form a little past that point is tried
+    // first: if it does not fit either, the doubled one (the longest form
+    // of all) is never laid out.
+    if (fits.measured && 2 * tried.kept <= half && tried.excess > fits.excess) {
+      const double reach = -tried.excess * static_cast<double>(tried.kept - fits.kept) / (tried.excess - fits.excess);
+      const auto beyond =
+          reach >= 0 && reach < static_cast<double>(tried.kept) ? static_cast<std::size_t>(reach) : tried.kept;
+      if (beyond + beyond / 16 + 1 < tried.kept) {
+        const Form past = measure(tried.kept + beyond + beyond / 16 + 1);
+        if (!fitting(past)) {
+          fits = tried;
+          tooLong = past;
+          break;
+        }
+        fits = past;
+        tooLong = {2 * tried.kept, 0, false};
+        continue;
+      }
     }
     fits = tried;
     tooLong = {2 * tried.kept, 0, false};
