@@ -243,13 +243,29 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
     if (start < at) box.manevrIndicatorRuns.push({start, end: at});
     return start;
   };
+  // Whether every unit from `from` to `to` is a character of its own that
+  // no cluster rule joins to its neighbours (printable ASCII, Latin, Greek,
+  // Cyrillic and Hebrew letters, no marks): there the clusters are the
+  // units, as the segmenter would find them, and the segmenter, whose first
+  // use starts the browser's locale library (tens of milliseconds), is not
+  // needed.
+  const plain = (from, to) => {
+    for (let at = from; at < to; ++at) {
+      const c = text.charCodeAt(at);
+      if (!((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0x2FF) || (c >= 0x370 && c <= 0x482) ||
+            (c >= 0x5D0 && c <= 0x5EA))) {
+        return false;
+      }
+    }
+    return true;
+  };
   // The boundaries of the clusters between `from` and `to` that the part
   // cut out cannot have misplaced: its own start counts only where the text
   // starts, its end only where the text ends.
   const boundaries = (from, to) => {
     const found = [];
     if (pair(from)) from -= 1;
-    if (typeof Intl === "object" && typeof Intl.Segmenter === "function") {
+    if (typeof Intl === "object" && typeof Intl.Segmenter === "function" && !plain(from, to)) {
       if (!box.manevrSegmenter) box.manevrSegmenter = new Intl.Segmenter(undefined, {granularity: "grapheme"});
       const run = indicatorRunStart(from);
       const start = from - (from - run) % 4;
