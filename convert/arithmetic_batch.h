@@ -117,6 +117,14 @@ inline Value Negate(Value a) { return fpu::Negate(a); }
 
 namespace arith::batch {
 
+// Whether a value of the run is an infinity, of either sign, read from its
+// bits: no instruction runs on it and no flag can change, so the test may
+// stand anywhere in a run.
+inline bool IsInfinity(Value v) {
+  const Extended e = ToExtended(v);
+  return (e.signExponent & 0x7FFF) == 0x7FFF && e.significand == 0x8000000000000000ULL;
+}
+
 // Whether a step of the run raised a condition that RaiseIfFailed turns
 // into a failure.
 template <class Results>

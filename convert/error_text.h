@@ -16,6 +16,7 @@
 // for every front end (FittingEnds); each measures with its own toolkit.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -103,25 +104,90 @@ inline constexpr const char* kStopIconName = "Ошибка";
 //   FittingEnds(30000, fits)   // 1843: fits(1843) and not fits(1844)
 inline constexpr std::size_t kWholeMessage = static_cast<std::size_t>(-1);
 
-template <class Fits>
-std::size_t FittingEnds(std::size_t length, Fits fits) {
+// The same rule and result for a front end whose measure also tells how far
+// a form is from fitting: excess(kept) is at most 0 where the form fits and
+// above 0 where it does not (NaN counts as not fitting), in a unit that grows
+// about in proportion to kept (the page gives lines of its box). Between the
+// longest form known to fit and the shortest known not to, the next form
+// tried is where the excess would reach 0 by the line through theirs,
+// instead of the middle; where two such guesses in a row have not halved
+// the span, the middle is tried once. While the forms double, one that the
+// last two fitting forms' excesses say would end the doubling is tried
+// first (never the whole, never one longer than the doubled form). With
+// excesses of -1 and 1 alone every guess is the middle and none is tried
+// early: FittingEnds is that search.
+template <class Excess>
+std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
+  struct Form {
+    std::size_t kept;
+    double excess;
+    bool measured;
+  };
+  const auto measure = [&](std::size_t kept) { return Form{kept, excess(kept), true}; };
+  const auto fitting = [](const Form& form) { return form.excess <= 0; };
   const std::size_t half = length / 2;
-  std::size_t fitting = 0;
-  std::size_t tooLong = 32;
-  bool overflowed = false;
-  while (tooLong <= half) {
-    if (!fits(tooLong)) {
-      overflowed = true;
+  Form fits{0, 0, false}, tooLong{32, 0, false};
+  while (tooLong.kept <= half) {
+    const Form tried = measure(tooLong.kept);
+    if (!fitting(tried)) {
+      tooLong = tried;
       break;
     }
-    fitting = tooLong;
-    tooLong *= 2;
+    // Where the line through the last two forms that fitted says that the
+    // next doubled one would not, a form a little past that point is tried
+    // first: if it does not fit either, the doubled one (the longest form
+    // of all) is never laid out.
+    if (fits.measured && 2 * tried.kept <= half && tried.excess > fits.excess) {
+      const double reach = -tried.excess * static_cast<double>(tried.kept - fits.kept) / (tried.excess - fits.excess);
+      const auto beyond =
+          reach >= 0 && reach < static_cast<double>(tried.kept) ? static_cast<std::size_t>(reach) : tried.kept;
+      if (beyond + beyond / 16 + 1 < tried.kept) {
+        const Form past = measure(tried.kept + beyond + beyond / 16 + 1);
+        if (!fitting(past)) {
+          fits = tried;
+          tooLong = past;
+          break;
+        }
+        fits = past;
+        tooLong = {2 * tried.kept, 0, false};
+        continue;
+      }
+    }
+    fits = tried;
+    tooLong = {2 * tried.kept, 0, false};
   }
-  if (!overflowed && fits(kWholeMessage)) return kWholeMessage;
-  if (tooLong > half + 1) tooLong = half + 1;
-  while (tooLong - fitting > 1) {
-    const std::size_t kept = fitting + (tooLong - fitting) / 2;
-    (fits(kept) ? fitting : tooLong) = kept;
+  if (!tooLong.measured) {
+    // The whole message, about as long as a form of half + 1, stands in for it.
+    const Form whole = measure(kWholeMessage);
+    if (fitting(whole)) return kWholeMessage;
+    tooLong = {std::min(tooLong.kept, half + 1), whole.excess, true};
   }
-  return fitting;
+  std::size_t checkpoint = tooLong.kept - fits.kept;
+  int guesses = 0;
+  while (tooLong.kept - fits.kept > 1) {
+    const std::size_t span = tooLong.kept - fits.kept;
+    std::size_t step = span / 2;
+    const bool guess = fits.measured && guesses < 2;
+    if (guess) {
+      const double along = -fits.excess / (tooLong.excess - fits.excess);
+      if (along >= 0 && along <= 1) {
+        step = static_cast<std::size_t>(static_cast<double>(span) * along);
+        step = std::min(std::max<std::size_t>(step, 1), span - 1);
+      }
+      ++guesses;
+    }
+    const Form tried = measure(fits.kept + step);
+    (fitting(tried) ? fits : tooLong) = tried;
+    if (!guess || tooLong.kept - fits.kept <= checkpoint / 2) {
+      checkpoint = tooLong.kept - fits.kept;
+      guesses = 0;
+    }
+  }
+  return fits.kept;
+}
+
+// The rule for a front end whose measure tells only whether a form fits.
+template <class Fits>
+std::size_t FittingEnds(std::size_t length, Fits fits) {
+  return FittingEndsByExcess(length, [&](std::size_t kept) { return fits(kept) ? -1.0 : 1.0; });
 }

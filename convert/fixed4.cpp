@@ -174,8 +174,18 @@ TFixed4 ParseFixed4(std::string_view text) {
   // the text, whichever step raised them.
   arith::batch::Begin();
   Value v{};
+  // The digits are read as one integer, which is +0 until the first digit
+  // that is not '0' and, once it has overflowed, +infinity for good. The
+  // steps of a '0' at +0 (0 * 10 + 0) and of any digit at infinity
+  // (inf * 10 + d) give back their operand and raise no flag, overflow
+  // having been raised on the way to infinity, so they are left out: a text
+  // of a million digits costs the arithmetic of its first five thousand.
+  bool nonZero = false, saturated = false;
   auto accumulate = [&](char digit) {
+    if (saturated || (digit == '0' && !nonZero)) return;
+    nonZero = true;
     v = arith::batch::Add(arith::batch::Mul(v, kTen), arith::batch::Widen(std::int64_t{digit - '0'}));
+    saturated = arith::batch::IsInfinity(v);
   };
 
   in.SkipBlanks();

@@ -63,6 +63,7 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   document.getElementById(name + "Caption").textContent = decoded(caption, captionLength);
   document.getElementById(name + "Icon").setAttribute("aria-label", UTF8ToString(iconName));
   message.textContent = "";
+  box.manevrShown = "";
   box.manevrMessage = decoded(text, textLength);
   box.manevrCopied = decoded(copied, copiedLength);
   box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
@@ -96,13 +97,6 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   }
   box.showModal();
   ok.focus();
-  // While ManevrShowText measures, the box is as wide as it may be and its
-  // text takes the width left beside the icon, so that the browser lays out
-  // each text tried once, not also for its widths. A text that wraps takes
-  // that width anyway, and one that does not takes one line either way.
-  box.style.width = "100%";
-  message.style.flex = "1 1 0";
-  message.style.minWidth = "0";
   return box.manevrMessage.length;
 });
 // clang-format on
@@ -112,9 +106,12 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
 // cut between characters as a reader sees them (the browser's grapheme
 // clusters), looked for within 64 units of the cut, where the cut falls if
 // none is (no half of a surrogate pair kept); flags pair their regional
-// indicators from the start of their run. Tells whether the text fits the
-// box, which the page's style keeps within the viewport: no line of it below
-// the box's bottom. The last call (`last`) leaves the box to its own style.
+// indicators from the start of their run. Tells how far the text is from
+// fitting the box, which the page's style keeps within the viewport
+// (FittingEndsByExcess): at most 0 where no line of it falls below the box's
+// bottom, else above 0, in lines of the box, the last line counted as far as
+// it is filled. The last call (`last`) shows its text and leaves the box to
+// its own style, measuring nothing.
 //
 // A run of more marks than any script puts on one character (a field of a
 // million U+0301) is never shown: the start that a box keeps ends before
@@ -124,18 +121,22 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
 // looked for from each end only as far as the ends kept reach, so that a
 // long message is read no further than it is shown.
 // clang-format off
-EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
+EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
   const name = UTF8ToString(id);
   const box = document.getElementById(name);
-  if (!box) return true;
+  if (!box) return -1;
   const message = document.getElementById(name + "Text");
   const text = box.manevrMessage;
   const runs = box.manevrRuns;
-  // (No backslash in this code: the build's passes over it take escapes
-  // away.)
-  const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
-  const runStarts = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
-  const runEnd = new RegExp(mark + "*", "uy");
+  if (!box.manevrRunStarts) {
+    // (No backslash in this code: the build's passes over it take escapes
+    // away.)
+    const mark = "[" + String.fromCharCode(92) + "p{M}" + String.fromCharCode(0x200C, 0x200D) + "]";
+    box.manevrRunStarts = new RegExp("(?<!" + mark + ")" + mark + "{65}", "gu");
+    box.manevrRunEnd = new RegExp(mark + "*", "uy");
+  }
+  const runStarts = box.manevrRunStarts;
+  const runEnd = box.manevrRunEnd;
   // Parts of the text, each 64 units into the one before, so that a run of
   // 65 lies whole in one of them.
   const firstRunBefore = upTo => {
@@ -154,6 +155,7 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
       const to = Math.min(text.length, runs.tailScanned + 64);
       const from = Math.max(0, Math.min(2 * runs.tailScanned - text.length, runs.tailScanned - 1024));
       let found = null;
+      runStarts.lastIndex = 0;
       for (const run of text.slice(from, to).matchAll(runStarts)) found = run;
       if (found) {
         runEnd.lastIndex = from + found.index + found[0].length;
@@ -164,19 +166,68 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
     }
     return runs.lastEnd;
   };
-  const shown = content => {
+  const show = content => {
+    if (box.manevrShown === content) return;
     message.textContent = content;
-    return message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+    box.manevrShown = content;
   };
-  const measured = fits => {
-    if (last) {
-      box.style.width = "";
-      message.style.flex = "";
-      message.style.minWidth = "";
+  // While a text is measured, the box is as wide as it may be and its text
+  // takes the width left beside the icon, so that the browser lays out each
+  // text tried once, not also for its widths. A text that wraps takes that
+  // width anyway, and one that does not takes one line either way; one that
+  // fits the box at its own width fits it at the widest, so the whole
+  // message is tried at the box's own width first (a short message is then
+  // laid out once, as it is shown).
+  const widen = wide => {
+    if (Boolean(box.manevrWide) === wide) return;
+    box.manevrWide = wide;
+    box.style.width = wide ? "100%" : "";
+    message.style.flex = wide ? "1 1 0" : "";
+    message.style.minWidth = wide ? "0" : "";
+  };
+  // The text's excess over the box in its lines: the lines below the last
+  // whole line that the box could hold at its greatest height, less what the
+  // text's last line leaves free (from where its last unit ends). The sign
+  // is the fit's, whatever the estimate.
+  const excess = () => {
+    const fits = message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+    let lines = fits ? -1 : 1;
+    const node = message.firstChild;
+    if (node && node.length > 0 && message.clientWidth > 0) {
+      const range = document.createRange();
+      range.setStart(node, node.length - 1);
+      range.setEnd(node, node.length);
+      const end = range.getBoundingClientRect();
+      const area = message.getBoundingClientRect();
+      if (end.height > 0) {
+        const reach = getComputedStyle(message).direction === "rtl" ? area.right - end.left : end.right - area.left;
+        const filled = Math.min(1, Math.max(0, reach / message.clientWidth));
+        const bottom = end.bottom - area.top - message.clientTop + message.scrollTop;
+        const growth = Math.max(0, (parseFloat(getComputedStyle(box).maxHeight) || 0) - box.getBoundingClientRect().height);
+        lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / end.height);
+      }
     }
-    return fits;
+    return fits ? Math.min(lines, 0) : Math.max(lines, 1e-6);
   };
-  if (kept < 0) return measured(firstRunBefore(text.length) === Infinity && shown(text));
+  const measured = content => {
+    if (last) {
+      widen(false);
+      show(content);
+      return 0;
+    }
+    widen(true);
+    show(content);
+    return excess();
+  };
+  if (kept < 0) {
+    if (firstRunBefore(text.length) !== Infinity) return 1;
+    if (!last && !box.manevrWide) {
+      show(text);
+      const atItsWidth = excess();
+      if (atItsWidth <= 0) return atItsWidth;
+    }
+    return measured(text);
+  }
   const reach = 64;
   const pair = at => at > 0 && at < text.length && (text.charCodeAt(at - 1) & 0xFC00) === 0xD800 &&
                      (text.charCodeAt(at) & 0xFC00) === 0xDC00;
@@ -197,13 +248,29 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
     if (start < at) box.manevrIndicatorRuns.push({start, end: at});
     return start;
   };
+  // Whether every unit from `from` to `to` is a character of its own that
+  // no cluster rule joins to its neighbours (printable ASCII, Latin, Greek,
+  // Cyrillic and Hebrew letters, no marks): there the clusters are the
+  // units, as the segmenter would find them, and the segmenter, whose first
+  // use starts the browser's locale library (tens of milliseconds), is not
+  // needed.
+  const plain = (from, to) => {
+    for (let at = from; at < to; ++at) {
+      const c = text.charCodeAt(at);
+      if (!((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0x2FF) || (c >= 0x370 && c <= 0x482) ||
+            (c >= 0x5D0 && c <= 0x5EA))) {
+        return false;
+      }
+    }
+    return true;
+  };
   // The boundaries of the clusters between `from` and `to` that the part
   // cut out cannot have misplaced: its own start counts only where the text
   // starts, its end only where the text ends.
   const boundaries = (from, to) => {
     const found = [];
     if (pair(from)) from -= 1;
-    if (typeof Intl === "object" && typeof Intl.Segmenter === "function") {
+    if (typeof Intl === "object" && typeof Intl.Segmenter === "function" && !plain(from, to)) {
       if (!box.manevrSegmenter) box.manevrSegmenter = new Intl.Segmenter(undefined, {granularity: "grapheme"});
       const run = indicatorRunStart(from);
       const start = from - (from - run) % 4;
@@ -228,7 +295,7 @@ EM_JS(bool, ManevrShowText, (const char* id, int kept, bool last), {
   };
   const head = Math.min(before(Math.min(kept, text.length)), firstRunBefore(kept));
   const tail = Math.max(after(Math.max(text.length - kept, 0)), lastRunAfter(text.length - kept), head);
-  return measured(shown(text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail)));
+  return measured(text.slice(0, head) + String.fromCharCode(0x2026) + text.slice(tail));
 });
 // clang-format on
 
@@ -243,13 +310,13 @@ std::string ModulePath() {
 }
 
 // Opens the box `id` over `caption` and `text`, the text elided to fit
-// (FittingEnds) as the desktop's boxes elide theirs.
+// (FittingEndsByExcess) as the desktop's boxes elide theirs.
 void OpenBox(const char* id, const std::string& caption, const std::string& text, bool fatal) {
   const std::string copied = CopiedBoxText(caption, text);
   const int length =
       ManevrOpenBox(id, caption.data(), static_cast<int>(caption.size()), kStopIconName, text.data(),
                     static_cast<int>(text.size()), copied.data(), static_cast<int>(copied.size()), fatal);
-  const std::size_t kept = FittingEnds(static_cast<std::size_t>(length), [&](std::size_t ends) {
+  const std::size_t kept = FittingEndsByExcess(static_cast<std::size_t>(length), [&](std::size_t ends) {
     return ManevrShowText(id, ends == kWholeMessage ? -1 : static_cast<int>(ends), false);
   });
   ManevrShowText(id, kept == kWholeMessage ? -1 : static_cast<int>(kept), true);

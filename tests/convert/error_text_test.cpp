@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <typeinfo>
 #include <variant>
+#include <vector>
 
 #include "convert/arithmetic.h"
 
@@ -144,6 +147,79 @@ TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
     EXPECT_EQ(FittingEnds(c.length, fits), c.kept);
     EXPECT_LE(longestTried, std::max<std::size_t>(2 * c.kept + 2, 32));
     EXPECT_EQ(measuredWhole, c.measuredWhole);
+  }
+}
+
+// The search that is told how far each form is from fitting gives the
+// rule's result, whatever the excesses say as long as their signs are
+// right: exact ones, ones that jump by whole words as a wrapped text does,
+// and arbitrary ones. The whole is measured exactly where the rule measures
+// it, no form longer than the rule's is tried, and the search stays
+// logarithmic when its guesses are bad; with exact excesses, which a box of
+// lines nearly gives, it needs a few forms past the doubling.
+TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
+  const std::size_t lengths[] = {1, 31, 63, 64, 100, 101, 1000, 30000, 1000000};
+  const std::size_t rooms[] = {0, 2, 20, 65, 99, 100, 101, 3687, 6001, 50000};
+  std::mt19937_64 random(20261226);
+  for (const std::size_t length : lengths) {
+    for (const std::size_t room : rooms) {
+      SCOPED_TRACE(testing::Message() << length << " units, room " << room);
+      const auto shownUnits = [&](std::size_t kept) { return kept == kWholeMessage ? length : 2 * kept + 1; };
+      std::vector<std::size_t> ruleTried;
+      const std::size_t ruleKept = FittingEnds(length, [&](std::size_t kept) {
+        ruleTried.push_back(kept);
+        return shownUnits(kept) <= room;
+      });
+      const bool ruleWhole = std::find(ruleTried.begin(), ruleTried.end(), kWholeMessage) != ruleTried.end();
+      std::size_t ruleLongest = 0;
+      for (const std::size_t kept : ruleTried) {
+        if (kept != kWholeMessage) ruleLongest = std::max(ruleLongest, kept);
+      }
+      const auto exact = [&](std::size_t kept) {
+        return static_cast<double>(shownUnits(kept)) - static_cast<double>(room);
+      };
+      const auto wrapped = [&](std::size_t kept) {
+        // Lines of 80 units that break before words of 7.
+        const double lines = std::ceil(static_cast<double>(shownUnits(kept) / 7 * 7 + 7) / 80);
+        const double fits = shownUnits(kept) <= room ? -1 : 1;
+        return fits * std::max(0.01, std::abs(lines - static_cast<double>(room) / 80));
+      };
+      const auto arbitrary = [&](std::size_t kept) {
+        const double magnitude = std::uniform_real_distribution<double>(0, 1e6)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        const double value = kind == 0 ? std::nan("") : kind == 1 ? 0.0 : magnitude;
+        if (shownUnits(kept) <= room) return std::isnan(value) ? -magnitude : -value;
+        return std::isnan(value) ? value : std::max(value, 1e-9);
+      };
+      const struct {
+        const char* name;
+        std::function<double(std::size_t)> excess;
+        std::size_t mostPastTheDoubling;
+      } measures[] = {
+          {"exact", exact, 6},
+          {"wrapped", wrapped, 64},
+          {"arbitrary", arbitrary, 64},
+      };
+      for (const auto& m : measures) {
+        SCOPED_TRACE(m.name);
+        std::vector<std::size_t> tried;
+        const std::size_t kept = FittingEndsByExcess(length, [&](std::size_t k) {
+          tried.push_back(k);
+          return m.excess(k);
+        });
+        EXPECT_EQ(kept, ruleKept);
+        EXPECT_EQ(std::find(tried.begin(), tried.end(), kWholeMessage) != tried.end(), ruleWhole);
+        std::size_t doubling = 0, longest = 0;
+        for (std::size_t k = 32; k <= length / 2 && doubling < tried.size() && tried[doubling] == k; k *= 2) {
+          ++doubling;
+        }
+        for (const std::size_t k : tried) {
+          if (k != kWholeMessage) longest = std::max(longest, k);
+        }
+        EXPECT_LE(longest, ruleLongest);
+        EXPECT_LE(tried.size() - doubling - (ruleWhole ? 1 : 0), m.mostPastTheDoubling);
+      }
+    }
   }
 }
 

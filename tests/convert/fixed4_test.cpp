@@ -116,6 +116,70 @@ TEST_F(Fixed4Test, RefusesTextsThatAreNoNumber) {
   }
 }
 
+// Texts far longer than any number needs: runs of zeros before the first
+// significant digit, which leave the value at zero, and digit strings long
+// enough to overflow the integer that the digits are read into, whose every
+// further digit leaves it infinite. The exact model decides the texts of at
+// most 18 significant digits; the others' verdicts are stated: refused once
+// the digits overflow, a count while they do not (the largest integer part
+// that stays finite has 4,933 digits). A run of leading zeros changes
+// nothing of the text after it.
+TEST_F(Fixed4Test, TextsOfAMillionDigitsAreReadAsTheirFirstDigitsDecide) {
+  const std::string zeros(1000000, '0'), nines(1000000, '9'), threes(1000000, '3');
+  enum Verdict { kByTheModel, kRefused, kACount };
+  const struct {
+    std::string text;
+    Verdict verdict;
+  } rows[] = {
+      {zeros + "12.5", kByTheModel},
+      {"-" + zeros + "." + zeros, kByTheModel},
+      {"+" + zeros + "." + zeros + "E499", kByTheModel},
+      {zeros + "." + zeros + "1E499", kByTheModel},
+      {"0." + std::string(480, '0') + "25E485", kByTheModel},
+      {zeros + "92233720368547.7580", kByTheModel},
+      {"-" + zeros + "0.00004999" + std::string(10, '9'), kByTheModel},
+      {nines, kByTheModel},
+      {"1" + zeros + "E-400", kByTheModel},
+      {"-" + nines + "." + nines + "e-499", kRefused},
+      {"1." + threes, kRefused},
+      {"0.1" + zeros, kRefused},
+      {zeros + "." + threes + "E+400", kRefused},
+      {"1" + std::string(4933, '0') + "E-4900", kRefused},
+      {zeros + "1" + std::string(4932, '0') + "." + zeros + "E-4925", kRefused},
+      {"1" + std::string(4932, '0') + "E-4925", kACount},
+      {zeros + "1" + std::string(4000, '0') + "." + std::string(900, '0') + "E-4000", kACount},
+  };
+  auto parsed = [](const std::string& text) -> std::optional<TFixed4> {
+    try {
+      return ParseFixed4(text);
+    } catch (const EConvertError& failure) {
+      EXPECT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+      return std::nullopt;
+    }
+  };
+  for (const auto& row : rows) {
+    const std::string shown = row.text.substr(0, 40) + "... (" + std::to_string(row.text.size()) + " characters)";
+    const std::optional<TFixed4> count = parsed(row.text);
+    EXPECT_EQ(fpu::StoreStatusWord() & fpu::kAllConditions, 0) << shown;
+    if (row.verdict == kByTheModel) {
+      const ExactResult exact = ExactReading(row.text, '.');
+      ASSERT_NE(exact.outcome, ExactOutcome::kNotANumber) << shown;
+      ASSERT_TRUE(exact.significantDigits <= 18 || exact.outcome == ExactOutcome::kOutOfRange) << shown;
+      const std::optional<TFixed4> expected =
+          exact.outcome == ExactOutcome::kCount ? std::optional<TFixed4>(exact.count) : std::nullopt;
+      EXPECT_EQ(count, expected) << shown;
+    } else {
+      EXPECT_EQ(count.has_value(), row.verdict == kACount) << shown;
+    }
+    const std::size_t start = row.text.find_first_not_of("+-");
+    if (row.text.compare(start, zeros.size(), zeros) == 0) {
+      std::string unpadded = row.text;
+      unpadded.erase(start, zeros.size());
+      EXPECT_EQ(count, parsed(unpadded)) << shown;
+    }
+  }
+}
+
 TEST_F(Fixed4Test, FormatsEveryCountExactly) {
   const struct {
     TFixed4 count;
