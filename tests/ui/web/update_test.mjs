@@ -164,9 +164,11 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
   let port;
   before(async () => {
     // The two builds differ where a release's program changes, and so do
-    // the names of the files that differ.
+    // the names of the files that differ; page.js names none of the
+    // program's files, and is one file of both.
     assert.notEqual(previous.digest('sw.js'), current.digest('sw.js'), "the two releases' sw.js");
-    for (const kind of ['module', 'loader', 'script']) {
+    assert.equal(previous.named.script, current.named.script, "the two releases' page.js");
+    for (const kind of ['module', 'loader']) {
       assert.notEqual(previous.named[kind], current.named[kind], `the two releases' ${kind}`);
     }
     for (const r of [previous, current]) {
