@@ -156,6 +156,16 @@ if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 
   for (const field of document.querySelectorAll(".form .edit")) field.removeAttribute("inputmode");
 }
 
+// The module starts once the browser has painted the form that the HTML
+// holds (the task after the first frame's), so that its start, main() and
+// the binding of every control, does not hold that paint back; the code has
+// been compiling and the loader loading since the head all the same. A page
+// opened hidden gets no frame until it is shown, and starts at once.
+const firstFrame = new Promise(resolve => {
+  if (document.visibilityState !== "visible" || typeof requestAnimationFrame !== "function") resolve();
+  else requestAnimationFrame(() => setTimeout(resolve, 0));
+});
+
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
@@ -164,7 +174,8 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
         .then(([instance, module]) => receive(instance, module), unsupported);
     return {};
   };
-  start.loader.then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
+  firstFrame.then(() => start.loader).then(module => module.default(compiled ? {instantiateWasm} : {}))
+      .then(running, unsupported);
 }
 
 // The worker is registered once the module runs and the browser is idle,
