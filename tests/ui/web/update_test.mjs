@@ -165,8 +165,10 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
   before(async () => {
     // The two builds differ where a release's program changes, and so do
     // the names of the files that differ.
-    assert.notEqual(previous.digest('sw.js'), current.digest('sw.js'), "the two releases' sw.js");
-    for (const kind of ['module', 'loader', 'script']) {
+    for (const file of ['sw.js', 'index.html']) {
+      assert.notEqual(previous.digest(file), current.digest(file), `the two releases' ${file}`);
+    }
+    for (const kind of ['module', 'loader']) {
       assert.notEqual(previous.named[kind], current.named[kind], `the two releases' ${kind}`);
     }
     for (const r of [previous, current]) {
