@@ -23,8 +23,10 @@
 const root = document.documentElement;
 
 // The module's code compiled and its loader loaded from the head's start
-// (start.js), while the page parsed and painted; the loader then only
-// instantiates the code (its instantiateWasm hook).
+// (start.js), while the page parsed and painted; the loader (emscripten's
+// minimal runtime) then only instantiates the code it is given
+// (Module.wasm), or the file's bytes where the browser could not compile
+// it as it loaded.
 const start = document.manevrStart;
 const compiled = start.compiled;
 const form = document.querySelector("main.form");
@@ -159,12 +161,8 @@ if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
-  const instantiateWasm = (imports, receive) => {
-    compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => [instance, module]))
-        .then(([instance, module]) => receive(instance, module), unsupported);
-    return {};
-  };
-  start.loader.then(module => module.default(compiled ? {instantiateWasm} : {})).then(running, unsupported);
+  const wasm = compiled ?? fetch(document.querySelector("link[rel=preload][as=fetch]").href).then(file => file.arrayBuffer());
+  Promise.all([start.loader, wasm]).then(([loader, wasm]) => loader.default({wasm})).then(running, unsupported);
 }
 
 // The worker is registered once the module runs and the browser is idle,
