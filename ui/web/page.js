@@ -25,8 +25,8 @@ const root = document.documentElement;
 // The module's code compiled and its loader loaded from the head's start
 // (start.js), while the page parsed and painted; the loader (emscripten's
 // minimal runtime) then only instantiates the code it is given
-// (Module.wasm), or the file's bytes where the browser could not compile
-// it as it loaded.
+// (Module.wasm), compiled from the file's bytes where the browser could not
+// compile it as it loaded.
 const start = document.manevrStart;
 const compiled = start.compiled;
 const form = document.querySelector("main.form");
@@ -161,7 +161,9 @@ if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
-  const wasm = compiled ?? fetch(document.querySelector("link[rel=preload][as=fetch]").href).then(file => file.arrayBuffer());
+  // Compiled in any case: newer loaders take nothing else.
+  const wasm = compiled ?? fetch(document.querySelector("link[rel=preload][as=fetch]").href)
+      .then(file => file.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
   Promise.all([start.loader, wasm]).then(([loader, wasm]) => loader.default({wasm})).then(running, unsupported);
 }
 
