@@ -6,7 +6,7 @@
 
 // clang-format off
 EM_JS(void, ManevrListenForLanguages, (), {
-  window.addEventListener("languagechange", () => Module["_manevr_LanguageChange"]());
+  window.addEventListener("languagechange", () => _manevr_LanguageChange());
 });
 // clang-format on
 

@@ -43,7 +43,7 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
   let pressed = false;
   button.addEventListener("click", () => {
     pressed = true;
-    Module["_manevr_ButtonClick"](form, control);
+    _manevr_ButtonClick(form, control);
   });
   const rehearse = () => {
     if (pressed || document.querySelector("dialog[open]")) return;
@@ -56,7 +56,7 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
     scope.append(copy);
     Module.manevrScope = scope;
     try {
-      Module["_manevr_ButtonClick"](form, control);
+      _manevr_ButtonClick(form, control);
     } finally {
       Module.manevrScope = null;
     }
@@ -83,7 +83,7 @@ EM_JS(void, ManevrBindRadioButton, (const char* name, void* form, const void* co
     const key = ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"].indexOf(event.key);
     if (key < 0 || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
     event.preventDefault();
-    const next = document.getElementById(UTF8ToString(Module["_manevr_RadioArrow"](form, control, key)));
+    const next = document.getElementById(UTF8ToString(_manevr_RadioArrow(form, control, key)));
     const nextInput = next.querySelector("input");
     nextInput.checked = true;
     rove(nextInput);

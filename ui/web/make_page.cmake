@@ -14,8 +14,8 @@
 # content. So each file is written after the ones it names, and its name
 # taken from what was written: the module, the loader (which names the
 # module), the stylesheet, page.js, then index.html, which names them all
-# and keeps its name. The scripts go through minify.mjs (Debian's terser,
-# from NODE_MODULES) on the way.
+# and keeps its name. The scripts and the stylesheet go through minify.mjs
+# (Debian's terser and clean-css, from NODE_MODULES) on the way.
 #
 #   cmake -DNODE=node -DNODE_MODULES=/usr/share/nodejs -DGENERATOR=manevr_page.js -DSOURCE=ui/web
 #         -DSITE=build/web/site -DLOADER=program/manevr.js -DMODULE=program/manevr.wasm -P make_page.cmake
@@ -68,18 +68,10 @@ file(WRITE ${SITE}/manevr.js "${named_loader}")
 name_by_content(manevr.js MANEVR_LOADER)
 
 # The stylesheet's comments and layout are for its readers here, not for
-# every visitor's download.
+# every visitor's download (minify.mjs).
 file(READ ${SOURCE}/manevr.css stylesheet)
-string(APPEND stylesheet "\n${generated_css}")
-string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" stylesheet "${stylesheet}")
-string(REGEX REPLACE "[ ]*\n[ ]*" "\n" stylesheet "${stylesheet}")
-string(REGEX REPLACE "\n+" "\n" stylesheet "${stylesheet}")
-# No space or line break is needed beside a brace or after a declaration's
-# colon and semicolon (a selector's colons have none after them).
-string(REGEX REPLACE "[ \n]*([{};])[ \n]*" "\\1" stylesheet "${stylesheet}")
-string(REGEX REPLACE ": " ":" stylesheet "${stylesheet}")
-string(STRIP "${stylesheet}" stylesheet)
-file(WRITE ${SITE}/manevr.css "${stylesheet}\n")
+file(WRITE ${SITE}/manevr.css "${stylesheet}\n${generated_css}")
+minify(--stylesheet ${SITE}/manevr.css)
 name_by_content(manevr.css MANEVR_STYLESHEET)
 
 minify(${SOURCE}/page.js ${SITE}/page.js)

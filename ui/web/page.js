@@ -23,8 +23,10 @@
 const root = document.documentElement;
 
 // The module's code compiled and its loader loaded from the head's start
-// (start.js), while the page parsed and painted; the loader then only
-// instantiates the code (its instantiateWasm hook).
+// (start.js), while the page parsed and painted; the loader (emscripten's
+// minimal runtime) then only instantiates the code it is given
+// (Module.wasm), compiled from the file's bytes where the browser could not
+// compile it as it loaded.
 const start = document.manevrStart;
 const compiled = start.compiled;
 const form = document.querySelector("main.form");
@@ -169,12 +171,10 @@ const firstFrame = new Promise(resolve => {
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
-  const instantiateWasm = (imports, receive) => {
-    compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => [instance, module]))
-        .then(([instance, module]) => receive(instance, module), unsupported);
-    return {};
-  };
-  firstFrame.then(() => start.loader).then(module => module.default(compiled ? {instantiateWasm} : {}))
+  // Compiled in any case: newer loaders take nothing else.
+  const wasm = compiled ?? fetch(document.querySelector("link[rel=preload][as=fetch]").href)
+      .then(file => file.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
+  Promise.all([firstFrame.then(() => start.loader), wasm]).then(([loader, wasm]) => loader.default({wasm}))
       .then(running, unsupported);
 }
 

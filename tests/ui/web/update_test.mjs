@@ -166,8 +166,10 @@ for (const {what, dates} of kDeploys) describe(`${engine}: ${what} over the prev
     // The two builds differ where a release's program changes, and so do
     // the names of the files that differ; page.js names none of the
     // program's files, and is one file of both.
-    assert.notEqual(previous.digest('sw.js'), current.digest('sw.js'), "the two releases' sw.js");
     assert.equal(previous.named.script, current.named.script, "the two releases' page.js");
+    for (const file of ['sw.js', 'index.html']) {
+      assert.notEqual(previous.digest(file), current.digest(file), `the two releases' ${file}`);
+    }
     for (const kind of ['module', 'loader']) {
       assert.notEqual(previous.named[kind], current.named[kind], `the two releases' ${kind}`);
     }
