@@ -87,7 +87,7 @@ $(BUILD)/%/build.ninja:
 $(addprefix build-,app $(TEST_CONFIGS)): build-%: $(BUILD)/%/build.ninja
 	cmake --build $(BUILD)/$* -j $(JOBS)
 
-$(addprefix test-,$(filter-out windows,$(TEST_CONFIGS))): test-%: build-%
+$(addprefix test-,$(filter-out windows web,$(TEST_CONFIGS))): test-%: build-%
 	cd $(BUILD)/$* && ctest --output-on-failure -j $(JOBS)
 
 # emcc runs its own scripts under Node with Debian's JavaScript modules,
@@ -109,8 +109,11 @@ web-release: $(BUILD)/web/build.ninja
 	cmake --build $(BUILD)/web -j $(JOBS) --target $(WEB_ARTEFACTS)
 
 # The page's tests hold it to the native build: the stored layout and the
-# calculate command's texts from two tools of the gcc configuration.
-test-web: deps native-web-tools
+# calculate command's texts from two tools of the gcc configuration. What
+# they need is installed before anything is configured.
+test-web: deps
+	@$(MAKE) --no-print-directory native-web-tools build-web
+	cd $(BUILD)/web && ctest --output-on-failure -j $(JOBS)
 native-web-tools: $(BUILD)/gcc/build.ninja
 	cmake --build $(BUILD)/gcc -j $(JOBS) --target layout_json web_cases decimal_symbols_json
 
