@@ -42,8 +42,28 @@ const running = () => {
   started = true;
   form?.removeAttribute("aria-busy");
   if (start.pressed && !fatalBox.open) start.pressed.click();
-  requestAnimationFrame(() => { root.dataset.manevr = "running"; });
+  requestAnimationFrame(() => {
+    root.dataset.manevr = "running";
+    restyleWhole();
+  });
   registerWorker();
+};
+// WebKitGTK lays out the text of every field again at the first restyle
+// of the whole page, which the first modal box brings (150 ms at the first
+// press of a page for a field of 200,000 units of Hebrew, 70 ms for a
+// million letters), unless the page's style sheet has changed since it
+// loaded. A rule put into it and taken out again, which changes no style,
+// brings that restyle at the next frame instead, while the fields hold
+// what the page wrote.
+const restyleWhole = () => {
+  for (const sheet of document.styleSheets) {
+    try {
+      sheet.insertRule(":not(*) {}", 0);
+      sheet.deleteRule(0);
+      return;
+    } catch (e) {
+    }
+  }
 };
 // A start-up that ended in the last-resort box did run: the box says it all.
 const unsupported = () => {
