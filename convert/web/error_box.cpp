@@ -185,6 +185,26 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
     message.style.flex = wide ? "1 1 0" : "";
     message.style.minWidth = wide ? "0" : "";
   };
+  // How far apart the text's lines lie, from the first line's middle to the
+  // last's: more than the height of a unit's box (a line of the box's font
+  // takes 13 pixels in WebKit, a unit's box 12), which counted as a line
+  // would make every excess too large, and the guesses of the search fall
+  // short. 0 for a text of one line.
+  const linePitch = node => {
+    const all = document.createRange();
+    all.selectNodeContents(node);
+    let first = null, last = null, lines = 0;
+    for (const rect of all.getClientRects()) {
+      if (rect.height <= 0) continue;
+      const middle = rect.top + rect.height / 2;
+      if (last === null || middle > last + rect.height / 2) {
+        if (first === null) first = middle;
+        last = middle;
+        ++lines;
+      }
+    }
+    return lines > 1 ? (last - first) / (lines - 1) : 0;
+  };
   // The text's excess over the box in its lines: the lines below the last
   // whole line that the box could hold at its greatest height, less what the
   // text's last line leaves free (from where its last unit ends). The sign
@@ -204,7 +224,8 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
         const filled = Math.min(1, Math.max(0, reach / message.clientWidth));
         const bottom = end.bottom - area.top - message.clientTop + message.scrollTop;
         const growth = Math.max(0, (parseFloat(getComputedStyle(box).maxHeight) || 0) - box.getBoundingClientRect().height);
-        lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / end.height);
+        const pitch = linePitch(node) || end.height;
+        lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / pitch);
       }
     }
     return fits ? Math.min(lines, 0) : Math.max(lines, 1e-6);
