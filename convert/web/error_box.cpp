@@ -68,6 +68,7 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   box.manevrCopied = decoded(copied, copiedLength);
   box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
   box.manevrIndicatorRuns = [];
+  box.manevrPitch = 0;
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -189,7 +190,8 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
   // last's: more than the height of a unit's box (a line of the box's font
   // takes 13 pixels in WebKit, a unit's box 12), which counted as a line
   // would make every excess too large, and the guesses of the search fall
-  // short. 0 for a text of one line.
+  // short. 0 for a text of one line. The texts of a box share their font,
+  // so the first text of several lines gives it for all.
   const linePitch = node => {
     const all = document.createRange();
     all.selectNodeContents(node);
@@ -224,7 +226,8 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
         const filled = Math.min(1, Math.max(0, reach / message.clientWidth));
         const bottom = end.bottom - area.top - message.clientTop + message.scrollTop;
         const growth = Math.max(0, (parseFloat(getComputedStyle(box).maxHeight) || 0) - box.getBoundingClientRect().height);
-        const pitch = linePitch(node) || end.height;
+        if (!box.manevrPitch) box.manevrPitch = linePitch(node);
+        const pitch = box.manevrPitch || end.height;
         lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / pitch);
       }
     }

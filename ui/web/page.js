@@ -48,13 +48,14 @@ const running = () => {
   });
   registerWorker();
 };
-// WebKitGTK lays out the text of every field again at the first restyle
-// of the whole page, which the first modal box brings (150 ms at the first
-// press of a page for a field of 200,000 units of Hebrew, 70 ms for a
-// million letters), unless the page's style sheet has changed since it
-// loaded. A rule put into it and taken out again, which changes no style,
-// brings that restyle at the next frame instead, while the fields hold
-// what the page wrote.
+// WebKitGTK lays out the text of every field again at the first modal box
+// of a page (showModal() took 150 ms at the first press for a field of
+// 200,000 units of Hebrew, 70 ms for a million letters, 1 ms at later
+// presses), unless the page's style sheet has changed after its first
+// frame: a rule put into it and taken out again, which changes no style,
+// has WebKit restyle the page in this frame, while the fields hold the
+// page's own short texts, and the box then costs 1 ms. (Before the first
+// frame, the same change does not help.)
 const restyleWhole = () => {
   for (const sheet of document.styleSheets) {
     try {
