@@ -185,6 +185,7 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
     box.style.width = wide ? "100%" : "";
     message.style.flex = wide ? "1 1 0" : "";
     message.style.minWidth = wide ? "0" : "";
+    message.style.overflow = wide ? "hidden" : "";
   };
   // How far apart the text's lines lie, from the first line's middle to the
   // last's: more than the height of a unit's box (a line of the box's font
@@ -211,8 +212,26 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
   // whole line that the box could hold at its greatest height, less what the
   // text's last line leaves free (from where its last unit ends). The sign
   // is the fit's, whatever the estimate.
+  // While a text is measured, its overflow is hidden rather than scrolled:
+  // WebKit lays out a text that overflows a box that may scroll two or three
+  // times (the scroll bars tried), a box of 7,400 units of 'e' + U+0301 +
+  // U+0323 for 100-150 ms instead of 50, and again the text after it. A text
+  // that fits has no scroll bar either way, and one that overflows by more
+  // than the pixel allowed overflows a box narrowed by a bar too; only where
+  // the box is at its greatest height or the text's width overflows, and it
+  // fits, is it measured as the box shows it.
+  const fitting = () =>
+    message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+  const atItsLimit = () =>
+    box.getBoundingClientRect().height >= (parseFloat(getComputedStyle(box).maxHeight) || 0) - 1 ||
+    message.scrollWidth > message.clientWidth;
   const excess = () => {
-    const fits = message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+    let fits = fitting();
+    if (fits && box.manevrWide && atItsLimit()) {
+      message.style.overflow = "";
+      fits = fitting();
+      message.style.overflow = "hidden";
+    }
     let lines = fits ? -1 : 1;
     const node = message.firstChild;
     if (node && node.length > 0 && message.clientWidth > 0) {
