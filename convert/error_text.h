@@ -109,14 +109,13 @@ inline constexpr std::size_t kWholeMessage = static_cast<std::size_t>(-1);
 // above 0 where it does not (NaN counts as not fitting), in a unit that grows
 // about in proportion to kept (the page gives lines of its box). Between the
 // longest form known to fit and the shortest known not to, the next form
-// tried is where the excess would reach 0 by the line through the last two
-// forms measured, where that falls between those two ends, else by the line
-// through the ends' own, instead of the middle; where two such guesses in a
-// row have not halved the span, the middle is tried once. While the forms
-// double, one that the last two fitting forms' excesses say would end the
-// doubling is tried first (never the whole, never one longer than the
-// doubled form). With excesses of -1 and 1 alone every guess is the middle
-// and none is tried early: FittingEnds is that search.
+// tried is where the excess would reach 0 by the line through theirs,
+// instead of the middle; where two such guesses in a row have not halved
+// the span, the middle is tried once. While the forms double, one that the
+// last two fitting forms' excesses say would end the doubling is tried
+// first (never the whole, never one longer than the doubled form). With
+// excesses of -1 and 1 alone every guess is the middle and none is tried
+// early: FittingEnds is that search.
 template <class Excess>
 std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
   struct Form {
@@ -124,14 +123,7 @@ std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
     double excess;
     bool measured;
   };
-  // The last two forms measured, the newest first: the whole stands in as
-  // half + 1 (as it does for the search).
-  Form recent{0, 0, false}, earlier{0, 0, false};
-  const auto measure = [&](std::size_t kept) {
-    earlier = recent;
-    recent = Form{kept, excess(kept), true};
-    return recent;
-  };
+  const auto measure = [&](std::size_t kept) { return Form{kept, excess(kept), true}; };
   const auto fitting = [](const Form& form) { return form.excess <= 0; };
   const std::size_t half = length / 2;
   Form fits{0, 0, false}, tooLong{32, 0, false};
@@ -169,7 +161,6 @@ std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
     const Form whole = measure(kWholeMessage);
     if (fitting(whole)) return kWholeMessage;
     tooLong = {std::min(tooLong.kept, half + 1), whole.excess, true};
-    recent = tooLong;
   }
   std::size_t checkpoint = tooLong.kept - fits.kept;
   int guesses = 0;
@@ -178,18 +169,7 @@ std::size_t FittingEndsByExcess(std::size_t length, Excess excess) {
     std::size_t step = span / 2;
     const bool guess = fits.measured && guesses < 2;
     if (guess) {
-      double along = -fits.excess / (tooLong.excess - fits.excess);
-      // Where the last two forms measured are not the ends (two that fitted,
-      // on the box's last line), the line through them says more near the
-      // end than the line to a far form that did not fit, whose excess
-      // counts whole lines: it is taken where it reaches 0 between the ends.
-      if (earlier.measured && recent.excess != earlier.excess) {
-        const double reach = static_cast<double>(recent.kept) -
-                             recent.excess * (static_cast<double>(recent.kept) - static_cast<double>(earlier.kept)) /
-                                 (recent.excess - earlier.excess);
-        const double there = (reach - static_cast<double>(fits.kept)) / static_cast<double>(span);
-        if (there > 0 && there < 1) along = there;
-      }
+      const double along = -fits.excess / (tooLong.excess - fits.excess);
       if (along >= 0 && along <= 1) {
         step = static_cast<std::size_t>(static_cast<double>(span) * along);
         step = std::min(std::max<std::size_t>(step, 1), span - 1);

@@ -68,7 +68,6 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
   box.manevrCopied = decoded(copied, copiedLength);
   box.manevrRuns = {headScanned: 0, firstStart: Infinity, tailScanned: box.manevrMessage.length, lastEnd: -1};
   box.manevrIndicatorRuns = [];
-  box.manevrPitch = 0;
   if (!box.dataset.wired) {
     box.dataset.wired = "1";
     ok.addEventListener("click", () => box.close());
@@ -186,51 +185,36 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
     message.style.flex = wide ? "1 1 0" : "";
     message.style.minWidth = wide ? "0" : "";
     message.style.overflow = wide ? "hidden" : "";
+    if (wide) box.manevrLimit = parseFloat(getComputedStyle(box).maxHeight) || 0;
+    box.style.maxHeight = wide ? "none" : "";
   };
-  // How far apart the text's lines lie, from the first line's middle to the
-  // last's: more than the height of a unit's box (a line of the box's font
-  // takes 13 pixels in WebKit, a unit's box 12), which counted as a line
-  // would make every excess too large, and the guesses of the search fall
-  // short. 0 for a text of one line. The texts of a box share their font,
-  // so the first text of several lines gives it for all.
-  const linePitch = node => {
-    const all = document.createRange();
-    all.selectNodeContents(node);
-    let first = null, last = null, lines = 0;
-    for (const rect of all.getClientRects()) {
-      if (rect.height <= 0) continue;
-      const middle = rect.top + rect.height / 2;
-      if (last === null || middle > last + rect.height / 2) {
-        if (first === null) first = middle;
-        last = middle;
-        ++lines;
-      }
-    }
-    return lines > 1 ? (last - first) / (lines - 1) : 0;
-  };
+  // While a text is measured, the box has no greatest height and its text's
+  // overflow is hidden, not scrolled: WebKit lays out a text that overflows
+  // a box of bounded height whose text may scroll two or three times (the
+  // scroll bars tried; 100-150 ms for 7,400 units of 'e' + U+0301 + U+0323,
+  // 50 for one that fits), and again the text after it. The box's greatest
+  // height is applied to the height measured instead: a box more than 2
+  // pixels within it fits as it would there (it does not reach its bound,
+  // nor scroll), one more than 2 beyond does not (its text would overflow
+  // by more than the pixel allowed, a scroll bar only narrowing it more);
+  // one nearer to the bound, or whose text overflows its width, is measured
+  // as the box shows it.
+  const fitting = () =>
+    message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
   // The text's excess over the box in its lines: the lines below the last
   // whole line that the box could hold at its greatest height, less what the
   // text's last line leaves free (from where its last unit ends). The sign
   // is the fit's, whatever the estimate.
-  // While a text is measured, its overflow is hidden rather than scrolled:
-  // WebKit lays out a text that overflows a box that may scroll two or three
-  // times (the scroll bars tried), a box of 7,400 units of 'e' + U+0301 +
-  // U+0323 for 100-150 ms instead of 50, and again the text after it. A text
-  // that fits has no scroll bar either way, and one that overflows by more
-  // than the pixel allowed overflows a box narrowed by a bar too; only where
-  // the box is at its greatest height or the text's width overflows, and it
-  // fits, is it measured as the box shows it.
-  const fitting = () =>
-    message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
-  const atItsLimit = () =>
-    box.getBoundingClientRect().height >= (parseFloat(getComputedStyle(box).maxHeight) || 0) - 1 ||
-    message.scrollWidth > message.clientWidth;
   const excess = () => {
-    let fits = fitting();
-    if (fits && box.manevrWide && atItsLimit()) {
+    const limit = box.manevrWide ? box.manevrLimit : parseFloat(getComputedStyle(box).maxHeight) || 0;
+    const spare = limit - box.getBoundingClientRect().height;
+    let fits = box.manevrWide ? spare > 2 : fitting();
+    if (box.manevrWide && (Math.abs(spare) <= 2 || message.scrollWidth > message.clientWidth)) {
       message.style.overflow = "";
+      box.style.maxHeight = "";
       fits = fitting();
       message.style.overflow = "hidden";
+      box.style.maxHeight = "none";
     }
     let lines = fits ? -1 : 1;
     const node = message.firstChild;
@@ -244,10 +228,8 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
         const reach = getComputedStyle(message).direction === "rtl" ? area.right - end.left : end.right - area.left;
         const filled = Math.min(1, Math.max(0, reach / message.clientWidth));
         const bottom = end.bottom - area.top - message.clientTop + message.scrollTop;
-        const growth = Math.max(0, (parseFloat(getComputedStyle(box).maxHeight) || 0) - box.getBoundingClientRect().height);
-        if (!box.manevrPitch) box.manevrPitch = linePitch(node);
-        const pitch = box.manevrPitch || end.height;
-        lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / pitch);
+        const growth = box.manevrWide ? spare : Math.max(0, spare);
+        lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / end.height);
       }
     }
     return fits ? Math.min(lines, 0) : Math.max(lines, 1e-6);

@@ -156,10 +156,7 @@ TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
 // and arbitrary ones. The whole is measured exactly where the rule measures
 // it, no form longer than the rule's is tried, and the search stays
 // logarithmic when its guesses are bad; with exact excesses, which a box of
-// lines nearly gives, it needs a few forms past the doubling, and not many
-// more where only the forms that fit are measured exactly (the page's box
-// counts the free part of a fitting text's last line, but the whole lines
-// by which a text overflows).
+// lines nearly gives, it needs a few forms past the doubling.
 TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
   const std::size_t lengths[] = {1, 31, 63, 64, 100, 101, 1000, 30000, 1000000};
   const std::size_t rooms[] = {0, 2, 20, 65, 99, 100, 101, 3687, 6001, 50000};
@@ -187,12 +184,6 @@ TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
         const double fits = shownUnits(kept) <= room ? -1 : 1;
         return fits * std::max(0.01, std::abs(lines - static_cast<double>(room) / 80));
       };
-      const auto overflowInLines = [&](std::size_t kept) {
-        // Lines of 80 units: a form that does not fit counts the lines it
-        // overflows by and one more.
-        const double lines = (static_cast<double>(shownUnits(kept)) - static_cast<double>(room)) / 80;
-        return shownUnits(kept) <= room ? lines : std::ceil(lines) + 1;
-      };
       const auto arbitrary = [&](std::size_t kept) {
         const double magnitude = std::uniform_real_distribution<double>(0, 1e6)(random);
         const int kind = std::uniform_int_distribution<int>(0, 9)(random);
@@ -206,7 +197,6 @@ TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
         std::size_t mostPastTheDoubling;
       } measures[] = {
           {"exact", exact, 6},
-          {"overflow in lines", overflowInLines, 8},
           {"wrapped", wrapped, 64},
           {"arbitrary", arbitrary, 64},
       };
