@@ -184,13 +184,38 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
     box.style.width = wide ? "100%" : "";
     message.style.flex = wide ? "1 1 0" : "";
     message.style.minWidth = wide ? "0" : "";
+    message.style.overflow = wide ? "hidden" : "";
+    if (wide) box.manevrLimit = parseFloat(getComputedStyle(box).maxHeight) || 0;
+    box.style.maxHeight = wide ? "none" : "";
   };
+  // While a text is measured, the box has no greatest height and its text's
+  // overflow is hidden, not scrolled: WebKit lays out a text that overflows
+  // a box of bounded height whose text may scroll two or three times (the
+  // scroll bars tried; 100-150 ms for 7,400 units of 'e' + U+0301 + U+0323,
+  // 50 for one that fits), and again the text after it. The box's greatest
+  // height is applied to the height measured instead: a box more than 2
+  // pixels within it fits as it would there (it does not reach its bound,
+  // nor scroll), one more than 2 beyond does not (its text would overflow
+  // by more than the pixel allowed, a scroll bar only narrowing it more);
+  // one nearer to the bound, or whose text overflows its width, is measured
+  // as the box shows it.
+  const fitting = () =>
+    message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
   // The text's excess over the box in its lines: the lines below the last
   // whole line that the box could hold at its greatest height, less what the
   // text's last line leaves free (from where its last unit ends). The sign
   // is the fit's, whatever the estimate.
   const excess = () => {
-    const fits = message.scrollHeight <= message.clientHeight + 1 && message.scrollWidth <= message.clientWidth + 1;
+    const limit = box.manevrWide ? box.manevrLimit : parseFloat(getComputedStyle(box).maxHeight) || 0;
+    const spare = limit - box.getBoundingClientRect().height;
+    let fits = box.manevrWide ? spare > 2 : fitting();
+    if (box.manevrWide && (Math.abs(spare) <= 2 || message.scrollWidth > message.clientWidth)) {
+      message.style.overflow = "";
+      box.style.maxHeight = "";
+      fits = fitting();
+      message.style.overflow = "hidden";
+      box.style.maxHeight = "none";
+    }
     let lines = fits ? -1 : 1;
     const node = message.firstChild;
     if (node && node.length > 0 && message.clientWidth > 0) {
@@ -203,7 +228,7 @@ EM_JS(double, ManevrShowText, (const char* id, int kept, bool last), {
         const reach = getComputedStyle(message).direction === "rtl" ? area.right - end.left : end.right - area.left;
         const filled = Math.min(1, Math.max(0, reach / message.clientWidth));
         const bottom = end.bottom - area.top - message.clientTop + message.scrollTop;
-        const growth = Math.max(0, (parseFloat(getComputedStyle(box).maxHeight) || 0) - box.getBoundingClientRect().height);
+        const growth = box.manevrWide ? spare : Math.max(0, spare);
         lines = filled - 1 - Math.floor((message.clientHeight + growth + 1 - bottom) / end.height);
       }
     }

@@ -44,8 +44,29 @@ const running = () => {
   started = true;
   form?.removeAttribute("aria-busy");
   if (start.pressed && !fatalBox.open) start.pressed.click();
-  requestAnimationFrame(() => { root.dataset.manevr = "running"; });
+  requestAnimationFrame(() => {
+    root.dataset.manevr = "running";
+    restyleWhole();
+  });
   registerWorker();
+};
+// WebKitGTK lays out the text of every field again at the first modal box
+// of a page (showModal() took 150 ms at the first press for a field of
+// 200,000 units of Hebrew, 70 ms for a million letters, 1 ms at later
+// presses), unless the page's style sheet has changed after its first
+// frame: a rule put into it and taken out again, which changes no style,
+// has WebKit restyle the page in this frame, while the fields hold the
+// page's own short texts, and the box then costs 1 ms. (Before the first
+// frame, the same change does not help.)
+const restyleWhole = () => {
+  for (const sheet of document.styleSheets) {
+    try {
+      sheet.insertRule(":not(*) {}", 0);
+      sheet.deleteRule(0);
+      return;
+    } catch (e) {
+    }
+  }
 };
 // A start-up that ended in the last-resort box did run: the box says it all.
 const unsupported = () => {
