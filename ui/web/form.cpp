@@ -33,8 +33,8 @@ EM_JS(void, ManevrUseScope, (), {
 // clang-format on
 
 // A push button's click calls manevr_ButtonClick(form, control) in the module.
-// Until the first click, the press is rehearsed once when the browser is
-// idle, on a detached copy of the form with its initial texts and check, so
+// Until the first click, the press is rehearsed once, right after the
+// module's start, on a detached copy of the form with its initial texts and check, so
 // that the code of a press is compiled before the user's first one needs
 // it; the page's own fields, boxes and words stay as they are.
 // clang-format off
@@ -61,8 +61,11 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
       Module.manevrScope = null;
     }
   };
-  if (typeof requestIdleCallback === "function") requestIdleCallback(rehearse);
-  else setTimeout(rehearse, 0);
+  // In the task after the module's start rather than at idle: a press made
+  // as soon as the page shows (the first paint is known to the page a frame
+  // or two after it) would otherwise come before an idle moment and run
+  // cold.
+  setTimeout(rehearse, 0);
 });
 // clang-format on
 
