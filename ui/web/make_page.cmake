@@ -25,7 +25,7 @@ foreach(name NODE NODE_MODULES GENERATOR SOURCE SITE LOADER MODULE)
   endif()
 endforeach()
 
-# Writes the shortest form of a script (minify.mjs) to its OUTPUT.
+# Writes the shortest form of a script or of the stylesheet (minify.mjs).
 function(minify)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${NODE_MODULES} ${NODE} ${SOURCE}/minify.mjs ${ARGN}
                   RESULT_VARIABLE status)

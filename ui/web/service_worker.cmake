@@ -1,8 +1,9 @@
 # Writes the site's service worker: sw.js.in with the site's files and the
 # SHA-256 of each, and a cache name made of the version and a digest of
-# those files, so that any change to the site is a new cache; without the
-# template's comments. A file may be given by a pattern of its name
-# (manevr.*.wasm, for a name that the build took from its content), which
+# those files, so that any change to the site is a new cache (minify.mjs
+# then takes the template's comments out). A file may be given by a
+# pattern of its name (manevr.*.wasm, for a name that the build took from
+# its content), which
 # must match exactly one file of the site; such a file's name holds the
 # first 12 hex digits of its SHA-256 already, and the worker is given those
 # alone to check it by (a name is one content).
@@ -38,8 +39,5 @@ string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
 set(MANEVR_WEB_CACHE "manevr-${VERSION}-${digest}")
 list(JOIN entries ", " MANEVR_WEB_FILES)
-# The template's comments are for its readers here, not for every visitor's
-# download.
 file(READ ${TEMPLATE} template)
-string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" template "${template}")
 file(CONFIGURE OUTPUT ${SITE}/sw.js CONTENT "${template}" @ONLY)
