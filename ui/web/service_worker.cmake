@@ -3,10 +3,9 @@
 # those files, so that any change to the site is a new cache (minify.mjs
 # then takes the template's comments out). A file may be given by a
 # pattern of its name (manevr.*.wasm, for a name that the build took from
-# its content), which
-# must match exactly one file of the site; such a file's name holds the
-# first 12 hex digits of its SHA-256 already, and the worker is given those
-# alone to check it by (a name is one content).
+# its content), which must match exactly one file of the site; such a
+# file's name holds the first 12 hex digits of its SHA-256 already, and the
+# worker is given those alone to check it by (a name is one content).
 #   cmake -DTEMPLATE=sw.js.in -DSITE=site -DVERSION=1.2 -DFILES="index.html;manevr.*.wasm;..." -P service_worker.cmake
 set(names "")
 set(content_named "")
