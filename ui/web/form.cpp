@@ -33,10 +33,17 @@ EM_JS(void, ManevrUseScope, (), {
 // clang-format on
 
 // A push button's click calls manevr_ButtonClick(form, control) in the module.
-// Until the first click, the press is rehearsed once, right after the
-// module's start, on a detached copy of the form with its initial texts and check, so
-// that the code of a press is compiled before the user's first one needs
-// it; the page's own fields, boxes and words stay as they are.
+// Until the first click, the press is rehearsed twice, right after the
+// module's start, on a detached copy of the form with its initial texts and
+// check, so that the code of a press is compiled and the box laid out before
+// the user's first one needs them: as it is, and then with a field that
+// holds a number at the start given a text that is none. That press opens
+// the page's own error box, which is closed again in the same task, before
+// the browser renders anything: nothing of it is ever shown, and the focus
+// goes back where it was. (The first box of a page otherwise costs its
+// press 4-5 ms more than later ones: the dialog's first style and top
+// layer, and the failure's code run for the first time.) The page's own
+// fields, boxes and words stay as they are.
 // clang-format off
 EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control), {
   const button = document.getElementById(UTF8ToString(name));
@@ -45,27 +52,48 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
     pressed = true;
     _manevr_ButtonClick(form, control);
   });
-  const rehearse = () => {
+  const rehearse = failing => {
     if (pressed || document.querySelector("dialog[open]")) return;
     const copy = button.closest(".form").cloneNode(true);
-    for (const input of copy.querySelectorAll("input")) {
+    const fields = [...copy.querySelectorAll("input")];
+    for (const input of fields) {
       input.value = input.defaultValue;
       input.checked = input.defaultChecked;
     }
+    const number = fields.find(input => input.type === "text" && input.defaultValue !== "");
+    if (failing && !number) return;
+    if (failing) number.value = "?";
     const scope = document.createDocumentFragment();
     scope.append(copy);
+    const focused = document.activeElement;
+    const selection = focused && focused.selectionStart !== undefined && focused.selectionStart !== null
+        ? [focused.selectionStart, focused.selectionEnd, focused.selectionDirection] : null;
     Module.manevrScope = scope;
     try {
       _manevr_ButtonClick(form, control);
     } finally {
       Module.manevrScope = null;
+      const box = document.querySelector("dialog[open]");
+      if (box) {
+        box.close();
+        // Where nothing had the focus, a box closed leaves it on its OK.
+        if (box.contains(document.activeElement)) document.activeElement.blur();
+        if (focused && focused !== document.activeElement && typeof focused.focus === "function") {
+          focused.focus({preventScroll: true});
+        }
+        if (selection) focused.setSelectionRange(...selection);
+      }
     }
   };
-  // In the task after the module's start rather than at idle: a press made
+  // In the tasks after the module's start rather than at idle: a press made
   // as soon as the page shows (the first paint is known to the page a frame
   // or two after it) would otherwise come before an idle moment and run
-  // cold.
-  setTimeout(rehearse, 0);
+  // cold. Each rehearsal in a task of its own, so that a press can come
+  // between them.
+  setTimeout(() => {
+    rehearse(false);
+    setTimeout(() => rehearse(true), 0);
+  }, 0);
 });
 // clang-format on
 

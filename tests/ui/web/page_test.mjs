@@ -689,7 +689,7 @@ describe(`${engine}: the document`, () => {
 
   // Classic WebDriver runs no script before the page's own: WebKit's writes
   // cannot be watched, only the page after them.
-  test('the press rehearsed at idle leaves the page as it was, and the first real press takes the fields as they are', async (t) => {
+  test('the presses rehearsed at the start leave the page as it was, and the first real press takes the fields as they are', async (t) => {
     const browser = await openBrowser(engine);
     t.after(() => browser.close());
     await browser.setViewport(kDesktopViewport);
@@ -697,6 +697,12 @@ describe(`${engine}: the document`, () => {
     if (watched) {
       await browser.beforeEveryDocument(() => {
         window.resultWrites = {page: 0, detached: 0};
+        window.boxesOpened = 0;
+        const showModal = HTMLDialogElement.prototype.showModal;
+        HTMLDialogElement.prototype.showModal = function () {
+          ++window.boxesOpened;
+          return showModal.call(this);
+        };
         const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
         Object.defineProperty(HTMLInputElement.prototype, 'value', {...value, set(text) {
           if (this.id === 'Edit18' && text !== '') ++window.resultWrites[this.isConnected ? 'page' : 'detached'];
@@ -721,6 +727,8 @@ describe(`${engine}: the document`, () => {
     if (watched) {
       assert.deepEqual(await browser.evaluate(() => window.resultWrites), {page: 0, detached: 1},
                        'a result written into Edit18 once, in the detached copy');
+      assert.equal(await browser.evaluate(() => window.boxesOpened), 1,
+                   'the failing rehearsal opened the box once (and closed it, as above)');
     }
     await pressAndCompare(browser, {body: layout.checkedButton, fields: {Edit1: '321', Edit17: '0'}});
   });
