@@ -11,11 +11,11 @@
 //   after one start of each that is not counted. Both pages are timed to
 //   their first contentful paint. The page's first result is the later of
 //   that paint and Edit18's text being written in answer to a press of
-//   Button1 issued at that paint, the first moment a person could press it
+//   Button1 issued in the task right after the first frame that holds it
+//   (the frame that paints it), the first moment a person could press it
 //   (Button1 is in the HTML, so it exists before any script could keep a
-//   press): a press that the page keeps
-//   and answers once its module is up counts when it is answered; a press
-//   it loses ends the benchmark. The bare page has nothing to compute: its
+//   press): a press that the page keeps and answers once its module is up
+//   counts when it is answered; a press it loses ends the benchmark. The bare page has nothing to compute: its
 //   first result is its first paint. Budget: the page's first result under
 //   1.5 times the bare page's, medians.
 // - every later press: Button1's click handler in the page, timed by
@@ -75,17 +75,22 @@ function timeFirstResult() {
       }
     },
   });
-  // The press the moment a person could make it: once the page has painted
-  // Button1. (The page's HTML holds the form, so Button1 exists while the
-  // parser still runs, before any of the page's scripts could keep a press.)
-  new PerformanceObserver((list, observer) => {
-    if (!list.getEntriesByName('first-contentful-paint').length) return;
-    observer.disconnect();
+  // The press the moment a person could make it: in the task right after
+  // the first frame that holds Button1, which is the frame whose paint shows
+  // it. (The page's HTML holds the form, so Button1 exists while the parser
+  // still runs, before any of the page's scripts could keep a press.) Not
+  // when the page is told of that paint: the paint entry arrives a frame or
+  // two after the paint's time (26-31 ms here), and a press then would time
+  // the report, not the page.
+  const pressAfterFrame = () => {
     const button = document.getElementById('Button1');
-    if (!button) return;
-    window.pressedAt = performance.now();
-    button.click();
-  }).observe({type: 'paint', buffered: true});
+    if (!button) return requestAnimationFrame(pressAfterFrame);
+    setTimeout(() => {
+      window.pressedAt = performance.now();
+      button.click();
+    }, 0);
+  };
+  requestAnimationFrame(pressAfterFrame);
 }
 
 // Until the page has painted and, where it computes, answered the press.
@@ -174,6 +179,7 @@ try {
   console.log(' the press in the page:');
   console.log(line('issued', page.map((r) => r.pressed)));
   console.log(line('answered', page.map((r) => r.written)));
+  console.log(line('issued after the paint', page.map((r) => r.pressed - r.paint)));
   const barePaint = median(plain.map((r) => r.paint));
   const paintRatio = median(page.map((r) => r.paint)) / barePaint;
   const resultRatio = median(page.map((r) => r.result)) / barePaint;

@@ -90,8 +90,13 @@ EM_JS(int, ManevrOpenBox, (const char* id, const char* caption, int captionLengt
       form.hidden = true;
     }
   } else {
+    // The close event comes a task after the box has closed: a focus that
+    // has moved on by then (the page's rehearsal of a failing press closes
+    // its box at once) stays where it went.
     const back = document.activeElement;
     box.addEventListener("close", () => {
+      const now = document.activeElement;
+      if (now !== null && now !== document.body && !box.contains(now)) return;
       if (back && back.isConnected && typeof back.focus === "function") back.focus();
     }, {once: true});
   }

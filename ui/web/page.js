@@ -22,8 +22,8 @@
 // visits without a network.
 const root = document.documentElement;
 
-// The module's code compiled and its loader loaded from the head's start
-// (start.js), while the page parsed and painted; the loader (emscripten's
+// The module's code compiled and its loader loaded by the head's start
+// (start.js) once the first frame is painted; the loader (emscripten's
 // minimal runtime) then only instantiates the code it is given
 // (Module.wasm), compiled from the file's bytes where the browser could not
 // compile it as it loaded.
@@ -180,23 +180,15 @@ if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 
 }
 
 // The module starts once the browser has painted the form that the HTML
-// holds (the task after the first frame's), so that its start, main() and
-// the binding of every control, does not hold that paint back; the code has
-// been compiling and the loader loading since the head all the same. A page
-// opened hidden gets no frame until it is shown, and starts at once.
-const firstFrame = new Promise(resolve => {
-  if (document.visibilityState !== "visible" || typeof requestAnimationFrame !== "function") resolve();
-  else requestAnimationFrame(() => setTimeout(resolve, 0));
-});
-
+// holds (start.firstFrame), so that its start, main() and the binding of
+// every control, does not hold that paint back.
 if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
   unsupported();
 } else {
   // Compiled in any case: newer loaders take nothing else.
-  const wasm = compiled ?? fetch(document.querySelector("link[rel=preload][as=fetch]").href)
+  const wasm = compiled ?? start.firstFrame.then(() => fetch(document.querySelector("link[rel=preload][as=fetch]").href))
       .then(file => file.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
-  Promise.all([firstFrame.then(() => start.loader), wasm]).then(([loader, wasm]) => loader.default({wasm}))
-      .then(running, unsupported);
+  Promise.all([start.loader, wasm]).then(([loader, wasm]) => loader.default({wasm})).then(running, unsupported);
 }
 
 // The worker is registered once the module runs and the browser is idle,
