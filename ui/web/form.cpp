@@ -33,17 +33,19 @@ EM_JS(void, ManevrUseScope, (), {
 // clang-format on
 
 // A push button's click calls manevr_ButtonClick(form, control) in the module.
-// Until the first click, the press is rehearsed twice, right after the
-// module's start, on a detached copy of the form with its initial texts and
-// check, so that the code of a press is compiled and the box laid out before
-// the user's first one needs them: as it is, and then with a field that
-// holds a number at the start given a text that is none. That press opens
-// the page's own error box, which is closed again in the same task, before
-// the browser renders anything: nothing of it is ever shown, and the focus
-// goes back where it was. (The first box of a page otherwise costs its
-// press 4-5 ms more than later ones: the dialog's first style and top
-// layer, and the failure's code run for the first time.) The page's own
-// fields, boxes and words stay as they are.
+// Until the first click, the press is rehearsed three times, right after
+// the module's start, on a detached copy of the form with its initial
+// texts and check, so that the code of a press is compiled and the box laid
+// out before the user's first one needs them: as it is; with every field
+// that holds a number at the start given a text that is none (it fails as
+// it reads them); and with each of them 0 (it fails in the arithmetic, an
+// invalid operation). A failing press opens the page's own error box, which
+// is closed again in the same task, before the browser renders anything:
+// nothing of it is ever shown, and the focus goes back where it was. (The
+// first box of a page otherwise costs its press 4-5 ms more than later
+// ones: the dialog's first style and top layer, and the failure's code run,
+// and compiled, for the first time.) The page's own fields, boxes and words
+// stay as they are.
 // clang-format off
 EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control), {
   const button = document.getElementById(UTF8ToString(name));
@@ -52,17 +54,15 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
     pressed = true;
     _manevr_ButtonClick(form, control);
   });
-  const rehearse = failing => {
+  // numbers: the text of every field that holds a number at the start, or
+  // null for the texts it holds.
+  const rehearse = numbers => {
     if (pressed || document.querySelector("dialog[open]")) return;
     const copy = button.closest(".form").cloneNode(true);
-    const fields = [...copy.querySelectorAll("input")];
-    for (const input of fields) {
-      input.value = input.defaultValue;
+    for (const input of copy.querySelectorAll("input")) {
+      input.value = numbers !== null && input.type === "text" && input.defaultValue !== "" ? numbers : input.defaultValue;
       input.checked = input.defaultChecked;
     }
-    const number = fields.find(input => input.type === "text" && input.defaultValue !== "");
-    if (failing && !number) return;
-    if (failing) number.value = "?";
     const scope = document.createDocumentFragment();
     scope.append(copy);
     const focused = document.activeElement;
@@ -86,14 +86,15 @@ EM_JS(void, ManevrBindButton, (const char* name, void* form, const void* control
     }
   };
   // In the tasks after the module's start rather than at idle: a press made
-  // as soon as the page shows (the first paint is known to the page a frame
-  // or two after it) would otherwise come before an idle moment and run
-  // cold. Each rehearsal in a task of its own, so that a press can come
-  // between them.
-  setTimeout(() => {
-    rehearse(false);
-    setTimeout(() => rehearse(true), 0);
-  }, 0);
+  // soon after the page shows would otherwise come before an idle moment
+  // and run cold. Each rehearsal in a task of its own, so that a press can
+  // come between them.
+  const rehearsals = [null, "?", "0"];
+  const next = () => {
+    rehearse(rehearsals.shift());
+    if (rehearsals.length) setTimeout(next, 0);
+  };
+  setTimeout(next, 0);
 });
 // clang-format on
 

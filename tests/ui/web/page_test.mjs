@@ -697,10 +697,11 @@ describe(`${engine}: the document`, () => {
     if (watched) {
       await browser.beforeEveryDocument(() => {
         window.resultWrites = {page: 0, detached: 0};
-        window.boxesOpened = 0;
+        window.boxesOpened = [];
         const showModal = HTMLDialogElement.prototype.showModal;
         HTMLDialogElement.prototype.showModal = function () {
-          ++window.boxesOpened;
+          const text = this.querySelector('.text');
+          queueMicrotask(() => window.boxesOpened.push(text.textContent));
           return showModal.call(this);
         };
         const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
@@ -727,8 +728,8 @@ describe(`${engine}: the document`, () => {
     if (watched) {
       assert.deepEqual(await browser.evaluate(() => window.resultWrites), {page: 0, detached: 1},
                        'a result written into Edit18 once, in the detached copy');
-      assert.equal(await browser.evaluate(() => window.boxesOpened), 1,
-                   'the failing rehearsal opened the box once (and closed it, as above)');
+      assert.deepEqual(await browser.evaluate(() => window.boxesOpened), ["'?' is not a valid floating point value.", 'Invalid floating point operation.'],
+                   'each failing rehearsal opened the box (and closed it, as above)');
     }
     await pressAndCompare(browser, {body: layout.checkedButton, fields: {Edit1: '321', Edit17: '0'}});
   });
