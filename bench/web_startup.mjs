@@ -152,8 +152,9 @@ function pressTimes() {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.max(0, Math.ceil(xs.length * q) - 1)];
 const ms = (x) => `${x.toFixed(2)} ms`;
-const line = (name, xs) =>
-  `  ${name.padEnd(10)} median ${ms(median(xs))}  min ${ms(Math.min(...xs))}  max ${ms(Math.max(...xs))}`;
+const mean = (xs) => xs.reduce((sum, x) => sum + x, 0) / xs.length;
+const line = (name, xs) => `  ${name.padEnd(10)} median ${ms(median(xs))}  mean ${ms(mean(xs))}  ` +
+                           `min ${ms(Math.min(...xs))}  max ${ms(Math.max(...xs))}`;
 
 const bareFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'manevr-bare-'));
 await writeBarePage(args.site, bareFolder);
@@ -180,12 +181,16 @@ try {
   console.log(line('issued', page.map((r) => r.pressed)));
   console.log(line('answered', page.map((r) => r.written)));
   console.log(line('issued after the paint', page.map((r) => r.pressed - r.paint)));
-  const barePaint = median(plain.map((r) => r.paint));
-  const paintRatio = median(page.map((r) => r.paint)) / barePaint;
-  const resultRatio = median(page.map((r) => r.result)) / barePaint;
-  console.log(`  first paint  page/bare ${paintRatio.toFixed(2)}`);
-  console.log(`  first result page/bare ${resultRatio.toFixed(2)}: ${resultRatio <= 1.5 ? 'within' : 'OVER'} ` +
-              'the budget of 1.5');
+  // Chromium gives paint times in steps of about 4 ms, a twentieth of a
+  // paint here: the ratio of the means is printed beside that of the
+  // medians, which moves by those steps.
+  const ratio = (of, key) => of(page.map((r) => r[key])) / of(plain.map((r) => r.paint));
+  const paintRatio = ratio(median, 'paint');
+  const resultRatio = ratio(median, 'result');
+  console.log(`  first paint  page/bare ${paintRatio.toFixed(2)} (means ${ratio(mean, 'paint').toFixed(2)}): ` +
+              `${paintRatio <= 1.1 ? 'within' : 'OVER'} the budget of 1.1`);
+  console.log(`  first result page/bare ${resultRatio.toFixed(2)} (means ${ratio(mean, 'result').toFixed(2)}): ` +
+              `${resultRatio <= 1.5 ? 'within' : 'OVER'} the budget of 1.5`);
 
   let within = true;
   for (const settled of [false, true]) {

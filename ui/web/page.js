@@ -25,8 +25,8 @@ const root = document.documentElement;
 // The module's code compiled and its loader loaded by the head's start
 // (start.js) once the first frame is painted; the loader (emscripten's
 // minimal runtime) then only instantiates the code it is given
-// (Module.wasm), compiled from the file's bytes where the browser could not
-// compile it as it loaded.
+// (Module.wasm), compiled here from the file's bytes where the browser
+// cannot compile it as it loads.
 const start = document.manevrStart;
 const compiled = start.compiled;
 const form = document.querySelector("main.form");
@@ -186,8 +186,8 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
   unsupported();
 } else {
   // Compiled in any case: newer loaders take nothing else.
-  const wasm = compiled ?? start.firstFrame.then(() => fetch(document.querySelector("link[rel=preload][as=fetch]").href))
-      .then(file => file.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
+  const wasm = compiled ?? start.firstFrame.then(() => start.file).then(file => file.arrayBuffer())
+      .then(bytes => WebAssembly.compile(bytes));
   Promise.all([start.loader, wasm]).then(([loader, wasm]) => loader.default({wasm})).then(running, unsupported);
 }
 
