@@ -36,7 +36,9 @@
 // - what a first visit transfers: every response the server sent, the
 //   service worker's own fetches for its cache included (a file fetched
 //   twice counts twice: the server sends no validators), each gzip -9
-//   compressed as a server would send it. Budget: under 64 KiB.
+//   compressed as a server would send it, the bodies alone (the budget of
+//   40 KiB is held by bench/web_first_visit.mjs, which counts every byte
+//   the server wrote, headers included).
 // Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -257,7 +259,7 @@ try {
     console.log(`  ${file.padEnd(24)} ${String(bytes.length).padStart(7)} ${String(gz).padStart(7)}  ${times}x`);
   }
   console.log(`  total ${raw} bytes, ${compressed} compressed (${(compressed / 1024).toFixed(1)} KiB): ` +
-              `${compressed < 64 * 1024 ? 'within' : 'OVER'} the 64 KiB budget`);
+              'the bodies alone (bench/web_first_visit.mjs counts the headers too)');
 } finally {
   await site.close();
   await bare.close();
