@@ -18,21 +18,21 @@
 //   counts when it is answered; a press it loses ends the benchmark. The bare page has nothing to compute: its
 //   first result is its first paint. Budget: the page's first result under
 //   1.5 times the bare page's, medians.
-// - every later press: Button1's click handler in the page, timed by
-//   performance.now() around a click and the style and layout that the
-//   press leaves to do (a read of the page's height forces them), so that a
-//   failing press counts until its box is laid out to be shown; over the ten
-//   bodies and a failing input whose box opens (and is closed). Painting
-//   waits for the next frame and is not counted. Budget: each under 2 ms at
-//   the 99th percentile (nearest rank), the first press of each kind
-//   reported by itself. Timed twice, each in a new Chromium: at once when
+// - every later press: Button1's click handler in the page, timed around a
+//   click and the style and layout that the press leaves to do (a read of
+//   the page's height forces them), so that a failing press counts until
+//   its box is laid out to be shown; over the ten bodies and a failing input
+//   whose box opens (and is closed). Painting waits for the next frame and
+//   is not counted. Each press is timed by two clocks: the wall's
+//   (performance.now()) and the page's thread's own (the thread times of
+//   the marks around it in a trace), which leaves out the turns that the
+//   other threads take on the two cores meanwhile: the worker's install
+//   (which fetches, hashes and stores the whole site) and the browser's
+//   optimising compiles. Timed twice, each in a new Chromium: at once when
 //   the page says it runs, and a second after its service worker is
-//   installed and the page idle, about when a person's first press could
-//   come; the budget holds for the second. The first is shown for what it
-//   is: on two cores, the worker's install (which fetches and hashes the
-//   whole site, then stores it) and the browser's optimising compiles run
-//   beside the page's thread and take their turns on its core, which a
-//   wall clock counts.
+//   installed and the page idle. Budget: under 2 ms of the page's thread,
+//   the first press of each kind and the 99th percentile (nearest rank),
+//   in both.
 // - what a first visit transfers: every response the server sent, the
 //   service worker's own fetches for its cache included (a file fetched
 //   twice counts twice: the server sends no validators), each gzip -9
@@ -133,20 +133,42 @@ function pressTimes() {
   for (let round = 0; round < 100; ++round) {
     for (const body of bodies) {
       body.click();
+      performance.mark('manevr-press');
       const t0 = performance.now();
       button.click();
       void document.documentElement.offsetHeight;
       ok.push(performance.now() - t0);
+      performance.mark('manevr-pressed');
     }
     const velocity = document.getElementById('Edit17');
     velocity.value = '0';
+    performance.mark('manevr-press');
     const t0 = performance.now();
     button.click();
     void document.documentElement.offsetHeight;
     failing.push(performance.now() - t0);
+    performance.mark('manevr-pressed');
     if (!box.open) throw new Error('no box for a failing press');
     document.getElementById('ErrorBoxOK').click();
     velocity.value = '3300';
+  }
+  return {ok, failing};
+}
+
+// The time that the page's thread itself spent on each press, from the
+// thread clock of the marks around it in a trace (the wall clock also
+// counts the other threads' turns on the two cores): pressTimes' presses in
+// its order, `computing` of them before each failing one.
+function threadTimes(file, computing) {
+  const marks = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents
+      .filter((e) => e.name === 'manevr-press' || e.name === 'manevr-pressed').sort((a, b) => a.ts - b.ts);
+  const ok = [];
+  const failing = [];
+  for (let i = 0; i + 1 < marks.length; i += 2) {
+    if (marks[i].name !== 'manevr-press' || marks[i + 1].name !== 'manevr-pressed' || marks[i].tts === undefined) {
+      throw new Error(`${file}: the marks around the presses are not in pairs with thread times`);
+    }
+    ((i / 2) % (computing + 1) === computing ? failing : ok).push((marks[i + 1].tts - marks[i].tts) / 1000);
   }
   return {ok, failing};
 }
@@ -207,19 +229,25 @@ try {
           await new Promise((resolve) => setTimeout(resolve, 1000));
         });
       }
+      const trace = path.join(bareFolder, 'presses.json');
+      await browser.page.tracing.start({path: trace, categories: ['blink.user_timing']});
       const {ok, failing} = await browser.evaluate(pressTimes);
+      await browser.page.tracing.stop();
+      const thread = threadTimes(trace, ok.length / failing.length);
       console.log(`later presses (${ok.length} computing, ${failing.length} failing with the box), ` +
                   (settled ? 'a second after the worker is installed and the page idle:' : 'at once when the page runs:'));
-      for (const [name, xs] of [['computing', ok], ['failing', failing]]) {
-        console.log(`  ${name.padEnd(10)} first ${ms(xs[0])}  median ${ms(median(xs))}  99% ${ms(quantile(xs, 0.99))}  ` +
-                    `max ${ms(Math.max(...xs))}`);
-        if (settled) within &&= xs[0] < 2 && quantile(xs, 0.99) < 2;
+      for (const [name, wall, cpu] of [['computing', ok, thread.ok], ['failing', failing, thread.failing]]) {
+        for (const [clock, xs] of [['wall', wall], ['thread', cpu]]) {
+          console.log(`  ${name.padEnd(10)} ${clock.padEnd(6)} first ${ms(xs[0])}  median ${ms(median(xs))}  ` +
+                      `99% ${ms(quantile(xs, 0.99))}  max ${ms(Math.max(...xs))}`);
+        }
+        within &&= cpu[0] < 2 && quantile(cpu, 0.99) < 2;
       }
     } finally {
       await browser.close();
     }
   }
-  console.log(`  budget 2 ms, the first and the 99th percentile, once settled: ${within ? 'within' : 'OVER'}`);
+  console.log(`  budget 2 ms of the page's thread, the first and the 99th percentile: ${within ? 'within' : 'OVER'}`);
 
   // A fresh visit, the service worker's caching with it, as the server saw it.
   site.requests.length = 0;
