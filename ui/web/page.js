@@ -186,8 +186,7 @@ if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "funct
   unsupported();
 } else {
   // Compiled in any case: newer loaders take nothing else.
-  const wasm = compiled ?? start.firstFrame.then(() => start.file).then(file => file.arrayBuffer())
-      .then(bytes => WebAssembly.compile(bytes));
+  const wasm = compiled ?? start.file.then(file => file.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
   Promise.all([start.loader, wasm]).then(([loader, wasm]) => loader.default({wasm})).then(running, unsupported);
 }
 

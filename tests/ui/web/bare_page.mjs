@@ -2,7 +2,7 @@
 // logic at all: what the start-up benchmark holds the page to. It is the
 // live page's own DOM as it stands ready in Chromium, with the fields'
 // texts and the checked body written into the markup, less its scripts,
-// its module and wasm preloads, its manifest and its content policy;
+// its loader's preload, its manifest and its content policy;
 // served beside the files of the site that it still links (the
 // stylesheet, the icons), so that it waits for the same stylesheet and
 // paints the same controls.
@@ -28,7 +28,7 @@ export function liveMarkup() {
   });
   // The page's policy goes too: it lets the page's scripts set styles,
   // and would refuse the same styles as the markup's attributes.
-  copy.querySelectorAll('script, link[rel="modulepreload"], link[rel="preload"], link[rel="manifest"], ' +
+  copy.querySelectorAll('script, link[rel="modulepreload"], link[rel="manifest"], ' +
                         'meta[http-equiv="Content-Security-Policy" i]')
       .forEach((e) => e.remove());
   const files = [...copy.querySelectorAll('link[href]')].map((e) => e.getAttribute('href'))
