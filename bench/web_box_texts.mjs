@@ -1,0 +1,90 @@
+// How long the error box takes for long texts of many kinds, by hand (not a
+// test): for each text and engine a fresh browser opens the page at
+// 800 x 600, the text goes into Edit13, Mercury is chosen, and Button1 is
+// clicked; the time is from the click until the box stands open with its
+// text measured and set (the page laid out first, the field's text with
+// it, as the user who typed it sees it). Prints the median and the
+// greatest of the runs and how many units of the message the box shows, a
+// mark where the median misses the goal of 100 ms.
+//
+//   node bench/web_box_texts.mjs --site build/web/site [--engines webkit,chromium] [--runs 3] [--texts marks,...]
+// Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).
+import {parseArgs} from 'node:util';
+
+import {kEngines, openBrowser} from '../tests/ui/web/browsers.mjs';
+import {serveFolder} from '../tests/ui/web/server.mjs';
+import {pageReady} from '../tests/ui/web/site.mjs';
+
+const {values: args} = parseArgs({options: {
+  site: {type: 'string', default: 'build/web/site'},
+  engines: {type: 'string', default: kEngines.join(',')},
+  runs: {type: 'string', default: '3'},
+  texts: {type: 'string'},
+}});
+
+// About 40,000 units each, but where a kind is its length.
+const kTexts = {
+  'million-marks': '\u0301'.repeat(1000000),
+  'million-digits': '7'.repeat(1000000),
+  'hebrew': 'שלום עולם, מה שלומך? '.repeat(2000),
+  'arabic-marks': 'مَرْحَبًا بِالْعَالَمِ '.repeat(2000),
+  'flags': '\uD83C\uDDFA\uD83C\uDDE6'.repeat(10000),
+  'zwj-families': '\uD83D\uDC69\u200D\uD83D\uDC67\u200D\uD83D\uDC66'.repeat(5000),
+  'vietnamese': 'Tiếng Việt có dấu như thế này. '.repeat(1300),
+  'letters-one-mark-spaced': 'e\u0301 '.repeat(13334),
+  // One word: no blank, nowhere to break but between its characters.
+  'word-two-marks': 'e\u0301\u0323'.repeat(13334),
+  'word-one-mark': 'e\u0301'.repeat(20000),
+  'word-greek-marks': 'ά\u0301λ\u0301φ\u0301α\u0301'.repeat(5000),
+  'word-cyrillic-marks': 'й\u0306ё\u0308'.repeat(10000),
+  'word-kerned-marks': 'V\u0301A\u0301T\u0301o\u0301'.repeat(5000),
+  'word-latin-hebrew': 'aשb'.repeat(13334),
+  'word-latin-hebrew-marks': 'a\u0301ש\u05B8b\u0301'.repeat(6667),
+};
+
+const chosen = args.texts ? args.texts.split(',') : Object.keys(kTexts);
+for (const name of chosen) if (!(name in kTexts)) throw new Error(`no text ${name}: ${Object.keys(kTexts).join(', ')}`);
+
+function pressTimed() {
+  void document.documentElement.offsetHeight;
+  const start = performance.now();
+  document.getElementById('Button1').click();
+  const ms = performance.now() - start;
+  return {ms, open: document.getElementById('ErrorBox').open,
+          shown: document.getElementById('ErrorBoxText').textContent.length};
+}
+
+async function timedPress(engine, server, text) {
+  const browser = await openBrowser(engine);
+  try {
+    await browser.setViewport({width: 800, height: 600});
+    await browser.goto(server.url);
+    await browser.evaluate(pageReady);
+    await browser.evaluate((value) => {
+      document.getElementById('Edit13').value = value;
+    }, text);
+    await browser.click('#RadioButton2');
+    const press = await browser.evaluate(pressTimed);
+    if (!press.open) throw new Error('no box opened');
+    return press;
+  } finally {
+    await browser.close();
+  }
+}
+
+const server = await serveFolder(args.site);
+try {
+  for (const engine of args.engines.split(',')) {
+    console.log(`${engine}:`);
+    for (const name of chosen) {
+      const presses = [];
+      for (let i = 0; i < Number(args.runs); ++i) presses.push(await timedPress(engine, server, kTexts[name]));
+      const times = presses.map((p) => p.ms).sort((a, b) => a - b);
+      const median = times[Math.floor(times.length / 2)];
+      console.log(`  ${name.padEnd(24)} ${median.toFixed(0).padStart(5)} ms median, ${times.at(-1).toFixed(0)} at most; ` +
+                  `${presses[0].shown} units shown${median >= 100 ? '   over 100 ms' : ''}`);
+    }
+  }
+} finally {
+  await server.close();
+}
