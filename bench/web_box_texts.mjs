@@ -1,13 +1,14 @@
 // How long the error box takes for long texts of many kinds, by hand (not a
 // test): for each text and engine a fresh browser opens the page at
-// 800 x 600, the text goes into Edit13, Mercury is chosen, and Button1 is
+// 800 x 600, the text goes into Edit13 (the first field the command
+// reads), Jupiter is checked as in texts_test.mjs, and Button1 is
 // clicked; the time is from the click until the box stands open with its
 // text measured and set (the page laid out first, the field's text with
 // it, as the user who typed it sees it). Prints the median and the
-// greatest of the runs and how many units of the message the box shows, a
-// mark where the median misses the goal of 100 ms.
+// greatest of the runs and how many units of the message the box shows,
+// with a mark where the median misses the goal of 100 ms.
 //
-//   node bench/web_box_texts.mjs --site build/web/site [--engines webkit,chromium] [--runs 3] [--texts marks,...]
+//   node bench/web_box_texts.mjs --site build/web/site [--engines webkit,chromium] [--runs 3] [--texts word-one-mark,...]
 // Needs tests/ui/web's npm packages (tools/install-deps.sh installs them).
 import {parseArgs} from 'node:util';
 

@@ -81,9 +81,9 @@ async function copyBox(browser) {
   return browser.evaluate(() => window.copiedText);
 }
 
-// Sets Edit13, the first text that the command reads on Mercury, presses
-// Button1 and holds the fields to the native outcome; gives that outcome
-// with what the page showed.
+// Sets Edit13, the first text that the command reads, checks Jupiter,
+// presses Button1 and holds the fields to the native outcome; gives that
+// outcome with what the page showed.
 async function pressWith(browser, t, text) {
   const body = 'RadioButton2';
   // What the field holds of the text: WebKit's fields hold 524,288
