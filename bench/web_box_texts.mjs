@@ -5,7 +5,8 @@
 // clicked; the time is from the click until the box stands open with its
 // text measured and set (the page laid out first, the field's text with
 // it, as the user who typed it sees it). Prints the median and the
-// greatest of the runs and how many units of the message the box shows,
+// greatest of the runs, the medians of the time in the modal state and of
+// the forms laid out, and how many units of the message the box shows,
 // with a mark where the median misses the goal of 100 ms.
 //
 //   node bench/web_box_texts.mjs --site build/web/site [--engines webkit,chromium] [--runs 3] [--texts word-one-mark,...]
@@ -46,13 +47,39 @@ const kTexts = {
 const chosen = args.texts ? args.texts.split(',') : Object.keys(kTexts);
 for (const name of chosen) if (!(name in kTexts)) throw new Error(`no text ${name}: ${Object.keys(kTexts).join(', ')}`);
 
+// Inside the page: Button1 pressed and timed, with what tells where the
+// time went: the time in the modal state (showModal() and the restyle and
+// layout of the page that it causes, which in some engines lays out the
+// fields' texts again) and how many forms of the text the box laid out to
+// fit it (the texts set into it).
 function pressTimed() {
+  const box = document.getElementById('ErrorBox');
+  const text = document.getElementById('ErrorBoxText');
+  const showModal = box.showModal;
+  const textContent = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+  let modal = 0;
+  let forms = 0;
+  box.showModal = function() {
+    const start = performance.now();
+    showModal.call(this);
+    void document.documentElement.offsetHeight;
+    modal += performance.now() - start;
+  };
+  Object.defineProperty(text, 'textContent', {
+    configurable: true,
+    get() { return textContent.get.call(this); },
+    set(value) {
+      if (value !== '') ++forms;
+      textContent.set.call(this, value);
+    },
+  });
   void document.documentElement.offsetHeight;
   const start = performance.now();
   document.getElementById('Button1').click();
   const ms = performance.now() - start;
-  return {ms, open: document.getElementById('ErrorBox').open,
-          shown: document.getElementById('ErrorBoxText').textContent.length};
+  delete box.showModal;
+  delete text.textContent;
+  return {ms, modal, forms, open: box.open, shown: text.textContent.length};
 }
 
 async function timedPress(engine, server, text) {
@@ -80,10 +107,11 @@ try {
     for (const name of chosen) {
       const presses = [];
       for (let i = 0; i < Number(args.runs); ++i) presses.push(await timedPress(engine, server, kTexts[name]));
-      const times = presses.map((p) => p.ms).sort((a, b) => a - b);
-      const median = times[Math.floor(times.length / 2)];
-      console.log(`  ${name.padEnd(24)} ${median.toFixed(0).padStart(5)} ms median, ${times.at(-1).toFixed(0)} at most; ` +
-                  `${presses[0].shown} units shown${median >= 100 ? '   over 100 ms' : ''}`);
+      const median = (key) => presses.map((p) => p[key]).sort((a, b) => a - b)[Math.floor(presses.length / 2)];
+      const most = Math.max(...presses.map((p) => p.ms));
+      console.log(`  ${name.padEnd(24)} ${median('ms').toFixed(0).padStart(5)} ms median ` +
+                  `(the modal state ${median('modal').toFixed(0)}, ${median('forms')} forms), ${most.toFixed(0)} at most; ` +
+                  `${presses[0].shown} units shown${median('ms') >= 100 ? '   over 100 ms' : ''}`);
     }
   }
 } finally {
