@@ -154,7 +154,7 @@ TEST(ErrorTextTest, ABoxKeepsTheLongestEndsThatFit) {
 // rule's result, whatever the excesses say as long as their signs are
 // right: exact ones, ones that jump by whole words as a wrapped text does,
 // and arbitrary ones. The whole is measured exactly where the rule measures
-// it, no form longer than the rule's is tried, and the search stays
+// it, no form longer than the rule lays out is tried, and the search stays
 // logarithmic when its guesses are bad; with exact excesses, which a box of
 // lines nearly gives, it needs a few forms past the doubling.
 TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
@@ -171,9 +171,12 @@ TEST(ErrorTextTest, ASearchToldTheExcessKeepsTheRulesEnds) {
         return shownUnits(kept) <= room;
       });
       const bool ruleWhole = std::find(ruleTried.begin(), ruleTried.end(), kWholeMessage) != ruleTried.end();
+      // The whole, where the rule lays it out, counts as a form of half the
+      // length and one, which it stands in for: the span that it leaves may
+      // be searched up to half.
       std::size_t ruleLongest = 0;
       for (const std::size_t kept : ruleTried) {
-        if (kept != kWholeMessage) ruleLongest = std::max(ruleLongest, kept);
+        ruleLongest = std::max(ruleLongest, kept == kWholeMessage ? length / 2 + 1 : kept);
       }
       const auto exact = [&](std::size_t kept) {
         return static_cast<double>(shownUnits(kept)) - static_cast<double>(room);
