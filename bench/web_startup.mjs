@@ -15,9 +15,10 @@
 //   (the frame that paints it), the first moment a person could press it
 //   (Button1 is in the HTML, so it exists before any script could keep a
 //   press): a press that the page keeps and answers once its module is up
-//   counts when it is answered; a press it loses ends the benchmark. The bare page has nothing to compute: its
-//   first result is its first paint. Budget: the page's first result under
-//   1.5 times the bare page's, medians.
+//   counts when it is answered; a press it loses ends the benchmark. The
+//   bare page has nothing to compute: its first result is its first paint.
+//   Budget: the page's first result under 1.5 times the bare page's,
+//   medians.
 // - every later press: Button1's click handler in the page, timed around a
 //   click and the style and layout that the press leaves to do (a read of
 //   the page's height forces them), so that a failing press counts until

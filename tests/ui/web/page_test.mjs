@@ -728,8 +728,9 @@ describe(`${engine}: the document`, () => {
     if (watched) {
       assert.deepEqual(await browser.evaluate(() => window.resultWrites), {page: 0, detached: 1},
                        'a result written into Edit18 once, in the detached copy');
-      assert.deepEqual(await browser.evaluate(() => window.boxesOpened), ["'?' is not a valid floating point value.", 'Invalid floating point operation.'],
-                   'each failing rehearsal opened the box (and closed it, as above)');
+      assert.deepEqual(await browser.evaluate(() => window.boxesOpened),
+                       ['\'?\' is not a valid floating point value.', 'Invalid floating point operation.'],
+                       'each failing rehearsal opened the box (and closed it, as above)');
     }
     await pressAndCompare(browser, {body: layout.checkedButton, fields: {Edit1: '321', Edit17: '0'}});
   });
