@@ -343,8 +343,11 @@ class Session(unittest.TestCase):
             if program.poll() is None:
                 program.kill()
                 program.wait()
-        time.sleep(0.5)
-        # Looked for while the X server still runs: an autolaunched bus lives as long as it.
+        # Looked for while the X server still runs: an autolaunched bus lives
+        # as long as it. A helper that ends with the program may take a moment.
+        deadline = time.monotonic() + 10
+        while self.processes_of(marker, program.pid) and time.monotonic() < deadline:
+            time.sleep(0.1)
         self.assertEqual(self.processes_of(marker, program.pid), [])
         left = [os.path.join(folder, entry) for top in (home, temp) for folder, dirs, files in os.walk(top)
                 for entry in dirs + files]

@@ -229,6 +229,15 @@ class WithOrca(unittest.TestCase):
         return self.speech.wait_for(f"Orca to announce {caption!r}",
                                     lambda said: caption in said or (value and spoken_whole(value, said)))
 
+    def hear(self, what, predicate):
+        """What Orca has said since the mark, once one utterance fulfils the
+        predicate (Orca speaks a while after the focus moves), plus what it
+        says within the next second, so that a cut-short form said after the
+        whole one is heard too."""
+        self.speech.wait_for(what, predicate)
+        time.sleep(1)
+        return self.speech.since_mark()
+
     def assert_heard_whole(self, value, said):
         self.assertTrue(any(spoken_whole(value, u) for u in said), f"{value!r} not heard whole in {said}")
         self.assertFalse(any(cut_short(value, u) and not spoken_whole(value, u) for u in said),
@@ -244,10 +253,10 @@ class WithOrca(unittest.TestCase):
         self.speech.wait_for("the program to move the focus back", lambda said: FOCUS_ORDER[0] in said)
 
     def test_1_the_first_value_heard_whole_when_the_window_opens(self):
-        said = self.speech.wait_for("Orca to announce the first field", lambda said: FOCUS_ORDER[0] in said)
+        self.speech.wait_for("Orca to announce the first field", lambda said: FOCUS_ORDER[0] in said)
         wait_for("the window", self.session.window)
-        time.sleep(2)  # what Orca adds after the caption
-        self.assert_heard_whole("100", self.speech.since_mark())
+        # Orca says the value after the caption, a while later on a loaded machine.
+        self.assert_heard_whole("100", self.hear("the first field's value", lambda said: spoken_whole("100", said)))
         # Spoken, not only written down: espeak-ng's samples reach the (null) sound device.
         wait_for("espeak-ng's speech played", self.session.speech_played)
 
@@ -272,14 +281,15 @@ class WithOrca(unittest.TestCase):
         time.sleep(2)  # the thirteen fields written
         for caption in FOCUS_ORDER[FOCUS_ORDER.index("Считать") + 1:] + FOCUS_ORDER[:FOCUS_ORDER.index("Считать")]:
             self.focus_and_hear(["Tab"], caption, RESULTS.get(caption))
-            time.sleep(1)
             if caption in RESULTS:
-                self.assert_heard_whole(RESULTS[caption], self.speech.since_mark())
-            if caption == "Земля":
+                value = RESULTS[caption]
+                self.assert_heard_whole(value, self.hear(f"{caption!r} read", lambda said: spoken_whole(value, said)))
+            elif caption == "Земля":
                 # Third from the top of the ten, in the group Orca names on the way in.
-                said = self.speech.since_mark()
-                self.assertTrue(any("3 of 10" in u for u in said), said)
-                self.assertTrue(any("Небесное тело" in u for u in said), said)
+                self.hear("the button's place", lambda said: "3 of 10" in said)
+                self.hear("the group's name", lambda said: "Небесное тело" in said)
+            else:
+                time.sleep(1)  # what Orca says of this stop said before the next Tab
 
     def test_4_the_error_box_heard_whole(self):
         # From the field before the button back to the first one, its text replaced.

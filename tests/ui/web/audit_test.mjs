@@ -218,7 +218,7 @@ if (args.check === 'axe') {
       await browser.goto(probe.url);
       assert.equal(await browser.evaluate(async () => {
         const box = document.getElementById('FatalBox');
-        for (let i = 0; i < 400 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
+        for (let i = 0; i < 1200 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
         return box.open;
       }), true, 'the probe site\'s start-up fails into the box');
       await audit(browser, 'the last-resort box');

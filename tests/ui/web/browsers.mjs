@@ -301,8 +301,9 @@ async function startXvfb() {
   return {child, display};
 }
 
+// Generous: a driver starts slowly on a machine loaded by the other tests.
 async function waitForPort(port, child) {
-  for (let i = 0; i < 200; ++i) {
+  for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
     if (child.exitCode !== null) throw new Error(`${child.spawnfile} ended: ${child.errors()}`);
     const open = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => { socket.destroy(); resolve(true); });

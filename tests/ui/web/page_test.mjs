@@ -511,7 +511,7 @@ describe(`${engine}: the network`, () => {
     await browser.evaluate(pageReady);
     const controlled = await browser.evaluate(async () => {
       await navigator.serviceWorker.ready;
-      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 25));
+      for (let i = 0; i < 1200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 25));
       return navigator.serviceWorker.controller !== null;
     });
     assert.equal(controlled, true, 'the service worker controls the page');
@@ -533,7 +533,7 @@ describe(`${engine}: where the page cannot run`, () => {
     await browser.beforeEveryDocument(() => { delete globalThis.WebAssembly; });
     await browser.goto(server.url);
     const shown = await browser.evaluate(async () => {
-      for (let i = 0; i < 200 && document.getElementById('Unsupported').hidden; ++i) {
+      for (let i = 0; i < 1200 && document.getElementById('Unsupported').hidden; ++i) {
         await new Promise((r) => setTimeout(r, 25));
       }
       const notice = document.getElementById('Unsupported');
@@ -558,7 +558,7 @@ describe(`${engine}: where the page cannot run`, () => {
       await browser.goto(own.url + query);
       const box = await browser.evaluate(async () => {
         const box = document.getElementById('FatalBox');
-        for (let i = 0; i < 400 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
+        for (let i = 0; i < 1200 && !box.open; ++i) await new Promise((r) => setTimeout(r, 25));
         return {open: box.open, modal: box.matches(':modal'),
                 caption: document.getElementById('FatalBoxCaption').textContent,
                 text: document.getElementById('FatalBoxText').textContent,
@@ -884,15 +884,19 @@ describe(`${engine}: phones and large text`, () => {
 describe(`${engine}: what the page tells`, () => {
   test('a computing press is told politely; a failing one leaves it to the box', async (t) => {
     const browser = await openPage(t);
-    const status = () => browser.evaluate(async () => {
+    // The news comes a while after the press (a reader hears a change, not
+    // a text already there): waited for until it comes, on a loaded machine
+    // too; where none may come, a quarter of a second past its time.
+    const status = (told) => browser.evaluate(async (told) => {
       const s = document.getElementById('Form1Status');
       await new Promise((r) => setTimeout(r, 250));
+      for (let i = 0; i < 1200 && told && s.textContent === ''; ++i) await new Promise((r) => setTimeout(r, 25));
       return {text: s.textContent, role: s.getAttribute('role'), live: s.getAttribute('aria-live')};
-    });
+    }, told);
     await browser.click('#Button1');
-    assert.deepEqual(await status(), {text: 'Результаты обновлены', role: 'status', live: 'polite'});
+    assert.deepEqual(await status(true), {text: 'Результаты обновлены', role: 'status', live: 'polite'});
     await pressAndCompare(browser, {body: 'RadioButton1', fields: {Edit17: '0'}});
-    assert.equal((await status()).text, '', 'the box is the alert');
+    assert.equal((await status(false)).text, '', 'the box is the alert');
     await closeBox(browser, 'Escape');
   });
 
@@ -950,7 +954,7 @@ describe(`${engine}: from disk`, () => {
       await browser.goto(url);
       const notice = await browser.evaluate(async () => {
         const notice = document.getElementById('Unsupported');
-        for (let i = 0; i < 200 && !notice.checkVisibility({visibilityProperty: true}); ++i) {
+        for (let i = 0; i < 1200 && !notice.checkVisibility({visibilityProperty: true}); ++i) {
           await new Promise((r) => setTimeout(r, 25));
         }
         return {visible: notice.checkVisibility({visibilityProperty: true}), text: notice.textContent,

@@ -485,8 +485,8 @@ def case_press(args):
         window.set("Edit13", "abc")
         subprocess.run(["xdotool", "mousemove", *map(str, window.screen_point("Edit9", 30, 10)), "mousedown", "1"],
                        env=session.env, check=True)
-        time.sleep(0.3)
-        f.equal(window.name_of(session.drive("window", 10)["capture"]), "Edit9", "the field holds the mouse")
+        f.equal(window.settled(lambda: window.name_of(session.drive("window", 10)["capture"]), "Edit9"), "Edit9",
+                "the field holds the mouse")
         window.press()
         box = window.box()
         f.check(session.drive("window", 10)["capture"] != window.by_name["Edit9"]["hwnd"],
